@@ -1,6 +1,7 @@
 // Program entry: the data module, the main window, then the event loop.
 
 #include "platform/widgets/QtUserDialogs.h"
+#include "shell/CommandLine.h"
 #include "shell/dmData.h"
 #include "shell/frmMain.h"
 #include "solar/unListPVSite.h"
@@ -11,7 +12,10 @@
 
 int main(int argc, char **argv)
 {
+  ProcessCommandLine(argc, argv);
   QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("QUELTA_Prod"));
+  QApplication::setApplicationVersion(ProgramFileVersion());
   QApplication::setApplicationDisplayName(QStringLiteral("Estimation de production QUELTA"));
 
   const QString applicationPath = QDir(QCoreApplication::applicationDirPath()).absolutePath() + QDir::separator();

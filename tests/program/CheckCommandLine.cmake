@@ -1,0 +1,16 @@
+# Runs PROGRAM with OPTION where no display exists: it must answer and exit cleanly.
+set(ENV{DISPLAY} "")
+set(ENV{QT_QPA_PLATFORM} "xcb")
+execute_process(COMMAND ${PROGRAM} ${OPTION} RESULT_VARIABLE result OUTPUT_VARIABLE output
+                ERROR_VARIABLE errors TIMEOUT 20)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "${OPTION}: exit code ${result}\n${output}${errors}")
+endif()
+if(OPTION STREQUAL "--version")
+  set(expected "^QUELTA_Prod [0-9]+\\.[0-9]+")
+else()
+  set(expected "--version")
+endif()
+if(NOT output MATCHES "${expected}")
+  message(FATAL_ERROR "${OPTION}: unexpected answer\n${output}${errors}")
+endif()
