@@ -5,6 +5,7 @@
 #include "shell/ShippedTables.h"
 #include "shell/dmData.h"
 #include "shell/unRoutine.h"
+#include "solar/dmDataSimulation.h"
 #include "solar/unListPVSite.h"
 #include "solar/unPVSite.h"
 
@@ -26,7 +27,9 @@ public:
     MakeEmptyTables(FDir.filePath(QStringLiteral("Data")));
     FData.SetApplicationPath(FDir.path() + QLatin1Char('/'));
     FData.OnVersion = [] { return ProgramFileVersion(); };
-    FData.SetListPVSite(std::make_unique<TListPVSite>());
+    auto sites = std::make_unique<TListPVSite>();
+    FSites = sites.get();
+    FData.SetListPVSite(std::move(sites));
     FData.Open();
     Add(*FData.cdsModule, {{"Modèle", "M"}, {"Puissance", 250.0}, {"Chute Puissance (%)", -0.45}, {"NOCT", 45.0}});
     Add(*FData.cdsOnduleur, {{"Modèle", "O"}, {"Puissance AC Nom", "2,5"}});
@@ -47,11 +50,11 @@ public:
   void Run(TDateTime date, TTimeInterval period)
   {
     double surplus = 0, hours = 0;
-    FData.FillAnalyticIrradiance(1, 94, 20, date, 0, 0, period, true, surplus, hours);
+    FillAnalyticIrradiance(FData, 1, 94, 20, date, 0, 0, period, true, surplus, hours);
     benchmark::DoNotOptimize(surplus);
   }
   int Rows() const { return FData.cdsOnduleurAnalytic->RecordCount(); }
-  TPVSite &Site() { return dynamic_cast<TListPVSite &>(*FData.ListPVSite()).Items(0); }
+  TPVSite &Site() { return FSites->Items(0); }
 
 private:
   static void Add(TClientDataSet &table, const std::vector<std::pair<const char *, QVariant>> &values)
@@ -64,6 +67,7 @@ private:
 
   QTemporaryDir FDir;
   TdtmData FData;
+  TListPVSite *FSites = nullptr;  // owned by FData
 };
 
 void BM_DayOneInstallation(benchmark::State &state)

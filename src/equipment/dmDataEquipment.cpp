@@ -1,6 +1,7 @@
 // Equipment operations of the data module: evaluation of a module with an inverter and
 // the import of equipment data files into the catalogues.
 
+#include "equipment/dmDataEquipment.h"
 #include "equipment/unModule.h"
 #include "equipment/unOnduleur.h"
 #include "platform/DelphiFormat.h"
@@ -11,23 +12,23 @@
 #include <QFont>
 #include <QImage>
 
-bool TdtmData::EvaluateModule(QImage &aBitmap, const QFont &aFont, int aNbString, int aNbModule,
+bool EvaluateModule(TdtmData &aData, QImage &aBitmap, const QFont &aFont, int aNbString, int aNbModule,
                               QString &aRapportPuissance)
 {
   aRapportPuissance.clear();
-  if (!cdsModule->Active() || cdsModule->IsEmpty())
+  if (!aData.cdsModule->Active() || aData.cdsModule->IsEmpty())
     return false;
   TOnduleur onduleur;
   onduleur.SetFont(aFont);
-  if (!onduleur.LoadFromDB(*cdsOnduleur))
+  if (!onduleur.LoadFromDB(*aData.cdsOnduleur))
     return false;
-  if (!onduleur.Module().LoadFromDB(*cdsModule, true))
+  if (!onduleur.Module().LoadFromDB(*aData.cdsModule, true))
     return false;
   onduleur.SetStringConfiguration(aNbString, aNbModule);
   onduleur.DrawOnduleur(aBitmap.width(), aBitmap.height(), 1000, aBitmap);
   const double puissance = static_cast<double>(aNbModule) *
                            static_cast<double>(RoundHalfEven(
-                               cdsModule->FieldByName(QStringLiteral("Puissance")).AsFloat())) *
+                               aData.cdsModule->FieldByName(QStringLiteral("Puissance")).AsFloat())) *
                            aNbString;
   aRapportPuissance = FormatArgs(
       QStringLiteral("Rapport de puissance DC du PV sur l'onduleur : %.0f%% du nominal, %.0f%% du max."),
@@ -35,13 +36,13 @@ bool TdtmData::EvaluateModule(QImage &aBitmap, const QFont &aFont, int aNbString
   return true;
 }
 
-bool TdtmData::ImportModule(const QString &aFile)
+bool ImportModule(TdtmData &aData, const QString &aFile)
 {
   TModule module(true);
   if (!module.LoadFromFile(aFile, false))
     return false;
   const TModuleData &d = module.Data();
-  TMyClientDataSet &t = *cdsModule;
+  TMyClientDataSet &t = *aData.cdsModule;
   const auto set = [&t](const QString &field, const QVariant &value) {
     t.FieldByName(field).SetAsVariant(value);
   };
@@ -68,13 +69,13 @@ bool TdtmData::ImportModule(const QString &aFile)
   return true;
 }
 
-bool TdtmData::ImportOnduleur(const QString &aFile)
+bool ImportOnduleur(TdtmData &aData, const QString &aFile)
 {
   TOnduleur onduleur;
   if (!onduleur.LoadFromFile(aFile))
     return false;
   const TOnduleurData &o = onduleur.Onduleur();
-  TMyClientDataSet &t = *cdsOnduleur;
+  TMyClientDataSet &t = *aData.cdsOnduleur;
   const auto set = [&t](const QString &field, const QVariant &value) {
     t.FieldByName(field).SetAsVariant(value);
   };

@@ -34,110 +34,116 @@ QString SourceName(int aIDSource)
   return FormatArgs(QStringLiteral("P. %d"), IDSourceToYear(aIDSource));
 }
 
-bool TdtmData::LocateProduction(int aIDSource, bool aCreate)
+namespace {
+
+// Moves the production table to the row of source aIDSource of the current installation;
+// with aCreate, opens that row for editing, appending it when missing.
+bool LocateProduction(TdtmData &aData, int aIDSource, bool aCreate)
 {
   // The production table follows the current installation only while notifications run.
-  const TControlsResumed resumed(*cdsData);
-  const int id = cdsData->FieldByName(QStringLiteral("ID")).AsInteger();
+  const TControlsResumed resumed(*aData.cdsData);
+  const int id = aData.cdsData->FieldByName(QStringLiteral("ID")).AsInteger();
   const bool found =
-      cdsProd->Locate(QStringLiteral("ID_Producteur;ID_Source"), QVariantList{id, aIDSource});
+      aData.cdsProd->Locate(QStringLiteral("ID_Producteur;ID_Source"), QVariantList{id, aIDSource});
   if (!aCreate)
     return found;
   if (found) {
-    cdsProd->Edit();
+    aData.cdsProd->Edit();
   } else {
-    cdsProd->Append();
+    aData.cdsProd->Append();
     try {
-      cdsProd->FieldByName(QStringLiteral("ID_Producteur")).SetAsInteger(id);
-      cdsProd->FieldByName(QStringLiteral("ID_Source")).SetAsInteger(aIDSource);
-      cdsProd->FieldByName(QStringLiteral("Source")).SetAsString(SourceName(aIDSource));
+      aData.cdsProd->FieldByName(QStringLiteral("ID_Producteur")).SetAsInteger(id);
+      aData.cdsProd->FieldByName(QStringLiteral("ID_Source")).SetAsInteger(aIDSource);
+      aData.cdsProd->FieldByName(QStringLiteral("Source")).SetAsString(SourceName(aIDSource));
     } catch (...) {
       // A key the table refuses must not leave a half-made row to be posted by the next move.
-      cdsProd->Cancel();
+      aData.cdsProd->Cancel();
       throw;
     }
   }
   return true;
 }
 
-void TdtmData::SetProduction(int aIDSource, int aMonth, int aProd)
+}  // namespace
+
+void SetProduction(TdtmData &aData, int aIDSource, int aMonth, int aProd)
 {
   CheckMonth(aMonth);
-  LocateProduction(aIDSource, true);
-  TField &month = cdsProd->FieldByName(MonthField(aMonth));
-  TField &total = cdsProd->FieldByName(QStringLiteral("Total"));
+  LocateProduction(aData, aIDSource, true);
+  TField &month = aData.cdsProd->FieldByName(MonthField(aMonth));
+  TField &total = aData.cdsProd->FieldByName(QStringLiteral("Total"));
   const int old = month.AsInteger();
   month.SetAsInteger(aProd);
   total.SetAsInteger(total.AsInteger() - old + aProd);
-  cdsProd->Post();
-  cdsProd->SaveToFile(QString(), TDataPacketFormat::dfBinary, true);
+  aData.cdsProd->Post();
+  aData.cdsProd->SaveToFile(QString(), TDataPacketFormat::dfBinary, true);
 }
 
-void TdtmData::SetProduction(int aIDSource, const TMonthData &aData)
+void SetProduction(TdtmData &aData, int aIDSource, const TMonthData &aMonths)
 {
   int sum = 0;
-  for (const int value : aData)
+  for (const int value : aMonths)
     sum += value;
   // A year without data leaves no empty row behind.
   if (sum == 0)
     return;
-  LocateProduction(aIDSource, true);
+  LocateProduction(aData, aIDSource, true);
   for (int month = 1; month <= 12; ++month)
-    cdsProd->FieldByName(MonthField(month)).SetAsInteger(aData[month - 1]);
-  cdsProd->FieldByName(QStringLiteral("Total")).SetAsInteger(sum);
-  cdsProd->Post();
-  cdsProd->SaveToFile(QString(), TDataPacketFormat::dfBinary, true);
+    aData.cdsProd->FieldByName(MonthField(month)).SetAsInteger(aMonths[month - 1]);
+  aData.cdsProd->FieldByName(QStringLiteral("Total")).SetAsInteger(sum);
+  aData.cdsProd->Post();
+  aData.cdsProd->SaveToFile(QString(), TDataPacketFormat::dfBinary, true);
 }
 
-bool TdtmData::GetProduction(int aIDSource, int aMonth, int &aProd)
+bool GetProduction(TdtmData &aData, int aIDSource, int aMonth, int &aProd)
 {
   CheckMonth(aMonth);
-  if (!LocateProduction(aIDSource, false))
+  if (!LocateProduction(aData, aIDSource, false))
     return false;
-  aProd = cdsProd->FieldByName(MonthField(aMonth)).AsInteger();
+  aProd = aData.cdsProd->FieldByName(MonthField(aMonth)).AsInteger();
   return true;
 }
 
-bool TdtmData::GetProduction(int aIDSource, TMonthData &aData)
+bool GetProduction(TdtmData &aData, int aIDSource, TMonthData &aMonths)
 {
-  if (!LocateProduction(aIDSource, false))
+  if (!LocateProduction(aData, aIDSource, false))
     return false;
   for (int month = 1; month <= 12; ++month)
-    aData[month - 1] = cdsProd->FieldByName(MonthField(month)).AsInteger();
+    aMonths[month - 1] = aData.cdsProd->FieldByName(MonthField(month)).AsInteger();
   return true;
 }
 
-double TdtmData::GetProductionTotal()
+double GetProductionTotal(TdtmData &aData)
 {
-  const double production = cdsData->FieldByName(QStringLiteral("Production")).AsFloat();
-  return static_cast<double>(RoundHalfEven(production)) * cdsData->FieldByName(QStringLiteral("Prix_kWh")).AsFloat();
+  const double production = aData.cdsData->FieldByName(QStringLiteral("Production")).AsFloat();
+  return static_cast<double>(RoundHalfEven(production)) * aData.cdsData->FieldByName(QStringLiteral("Prix_kWh")).AsFloat();
 }
 
-double TdtmData::GetPVGisData(TDateTime aDate, TPVGisData aData)
+double GetPVGisData(TdtmData &aData, TDateTime aDate, TPVGisData aKind)
 {
   TInterpPoint points[3];
   GetMonthPoints(aDate, points[0], points[1], points[2]);
-  if (aData == TPVGisData::pvgisTemp) {
+  if (aKind == TPVGisData::pvgisTemp) {
     for (TInterpPoint &point : points)
-      point.Y = cdsData->FieldByName(FormatArgs(QStringLiteral("Temp%.2d"), static_cast<int>(point.Y))).AsFloat();
+      point.Y = aData.cdsData->FieldByName(FormatArgs(QStringLiteral("Temp%.2d"), static_cast<int>(point.Y))).AsFloat();
   } else {
-    if (!LocateProduction(kPVGisSource, false))
+    if (!LocateProduction(aData, kPVGisSource, false))
       return 0.0;
     for (TInterpPoint &point : points)
-      point.Y = cdsProd->FieldByName(MonthField(static_cast<int>(point.Y))).AsInteger();
+      point.Y = aData.cdsProd->FieldByName(MonthField(static_cast<int>(point.Y))).AsInteger();
   }
   return InterpolateQuadratic(points[0], points[1], points[2], DayOfTheYear(aDate));
 }
 
-double TdtmData::GetProdDayPVGis(TDateTime aDate)
+double GetProdDayPVGis(TdtmData &aData, TDateTime aDate)
 {
-  return SumOverSite([this, aDate] { return GetPVGisData(aDate, TPVGisData::pvgisProd); });
+  return aData.SumOverSite([&aData, aDate] { return GetPVGisData(aData, aDate, TPVGisData::pvgisProd); });
 }
 
-double TdtmData::GetProdMonthPVGis(int aMonth)
+double GetProdMonthPVGis(TdtmData &aData, int aMonth)
 {
   CheckMonth(aMonth);
-  return SumOverSite([this, aMonth] {
-    return LocateProduction(kPVGisSource, false) ? cdsProd->FieldByName(MonthField(aMonth)).AsInteger() : 0.0;
+  return aData.SumOverSite([&aData, aMonth] {
+    return LocateProduction(aData, kPVGisSource, false) ? aData.cdsProd->FieldByName(MonthField(aMonth)).AsInteger() : 0.0;
   });
 }

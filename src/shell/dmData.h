@@ -1,23 +1,19 @@
 #pragma once
 // The installation database: every table of the program and the rules that keep them
-// in step. One class; the members of each subsystem are defined in that subsystem's
-// folder (shell/dmData*.cpp, solar/dmDataSimulation.cpp, web/dmDataBDPV.cpp,
-// production/dmDataProduction.cpp, ...). Add members in your subsystem's block below
-// with small edits.
+// in step. The work of the higher subsystems over these tables (simulation, equipment,
+// production records, web services) is defined in those subsystems as functions taking
+// the data module.
 
 #include "platform/DateUtils.h"
 #include "shell/MyClientDataSet.h"
 
 #include <QString>
 
-#include <array>
 #include <functional>
 #include <memory>
 
 class TdtmData;
-class TCustomHTTPS;   // web/dmCustomHTTPS.h
-struct TGPSPosition;  // solar/unMoon.h
-class TPVSite;        // solar/unPVSite.h
+class TPVSite;  // solar/unPVSite.h
 class QFont;
 class QImage;
 
@@ -39,16 +35,14 @@ public:
 class ISiteModelList {
 public:
   virtual ~ISiteModelList() = default;
+  // The model of installation aID, or nullptr.
+  virtual TPVSite *FindSite(int aID) const = 0;
+  // Adds a model to the list, which owns it.
+  virtual TPVSite &Add(std::unique_ptr<TPVSite> aSite) = 0;
   // Finds the model of installation aID, creates and adds it when missing, and loads it
   // from the current row of aData.cdsData.
   virtual void LoadSite(int aID, TdtmData &aData) = 0;
 };
-
-// Twelve monthly production figures, January first.
-using TMonthData = std::array<int, 12>;
-enum class TPVGisData { pvgisProd, pvgisTemp };
-// Period of a theoretical production run.
-enum class TTimeInterval { tiDay, tiMonth, tiYear };
 
 // A file version text without its first ".0.0" ("3.4.0.0" → "3.4", "3.4.1.0" unchanged).
 QString GetFileVersion(const QString &aFileVersion);
@@ -81,6 +75,7 @@ public:
   QString ApplicationPath() const { return FApplicationPath; }
   void SetApplicationPath(const QString &aPath) { FApplicationPath = aPath; }
   double ProdYearPVGis() const { return FProdYearPVGis; }
+  void SetProdYearPVGis(double aProduction) { FProdYearPVGis = aProduction; }
   void SetListPVSite(std::unique_ptr<ISiteModelList> aList) { FListPVSite = std::move(aList); }
   ISiteModelList *ListPVSite() const { return FListPVSite.get(); }
 
@@ -96,58 +91,9 @@ public:
   double GetPOnduleurACMax();
   double Puissance();
 
-  // ---- Production records (production/dmDataProduction.cpp).
-  void SetProduction(int aIDSource, int aMonth, int aProd);
-  void SetProduction(int aIDSource, const TMonthData &aData);
-  bool GetProduction(int aIDSource, int aMonth, int &aProd);
-  bool GetProduction(int aIDSource, TMonthData &aData);
-  double GetProductionTotal();
-  double GetPVGisData(TDateTime aDate, TPVGisData aData);
-  double GetProdDayPVGis(TDateTime aDate);
-  double GetProdMonthPVGis(int aMonth);
-
-  // ---- Solar: simulation and climate stations (solar/).
-  // Theoretical production of the current installation, or of all installations of its
-  // site when the single-site view is on, written into cdsOnduleurAnalytic: one row per
-  // 5 minutes from 05:00 to 22:00 local time (tiDay), or one row per day (tiMonth,
-  // tiYear). aAngstrom is a TAngstromCoeff position; shade times are local clock times
-  // (0 = none). Gives the period's surplus (kWh) and production duration (hours).
-  // E_NoRiseSet ends a month or year run; the rows already written stay
-  // (solar/dmDataSimulation.cpp).
-  void FillAnalyticIrradiance(int aAngstrom, double aRendementOnduleur, double aTemp,
-                              TDateTime aDate, TDateTime aMaskMatin, TDateTime aMaskSoir,
-                              TTimeInterval aTime, bool aUsePMax, double &aSurplus,
-                              double &aTimeProd);
-  // Fills a site model from the current installation record (solar/dmDataPVSite.cpp).
-  void LoadPVSite(TPVSite &aSite);
-  // "ID" of the climate station nearest to aPosition (plain squared difference of
-  // degrees); 1 when none lies within about 31.6 degrees (solar/dmDataClimate.cpp).
-  int FindNearestClimateStation(const TGPSPosition &aPosition);
-  // Relative humidity (%) of station aCalSolID interpolated at aDate; 0 without station.
-  double GetClimateHR(int aCalSolID, TDateTime aDate);
-
-  // ---- Equipment: catalogue import and evaluation (equipment/).
-  // Draws the diagram of the current inverter with the current module (aNbString strings
-  // of aNbModule modules) into aBitmap and gives the DC power ratio text; false when the
-  // records cannot be read or the module cannot be fitted.
-  bool EvaluateModule(QImage &aBitmap, const QFont &aFont, int aNbString, int aNbModule,
-                      QString &aRapportPuissance);
-  // Append a catalogue record read from a module (.mpv) or inverter (.ond) data file;
-  // false when the file could not be read (the reader has shown why).
-  bool ImportModule(const QString &aFile);
-  bool ImportOnduleur(const QString &aFile);
-
-  // ---- Web: PVGIS estimate and production database import (web/).
-  // The program's HTTPS client, created at start-up; the production database import
-  // sends its requests through it (a private one when none is set).
-  TCustomHTTPS *HTTPS = nullptr;
-  // PVGIS estimate of the current installation at aPosition (west-positive longitude):
-  // yearly production, monthly PVGis row, monthly temperatures and nearest climate
-  // station. aProduction is 0 when the production request failed; aAltitude is unused.
-  void GetPVGisProd_CalsolID(const TGPSPosition &aPosition, int &aProduction, int &aAltitude);
-  // Imports the measured production of BDPV member aUserBDPV into the current
-  // installation and records the member on it; the database is saved in every case.
-  bool LoadUserProduction(const QString &aUserBDPV);
+  // Sums aValue over the installations of the single-site view, or reads it for the
+  // current installation when the view is off; the current installation is kept.
+  double SumOverSite(const std::function<double()> &aValue);
 
 private:
   // Installation table handlers (shell/dmData.cpp).
@@ -160,12 +106,6 @@ private:
   void AttachDataHandlers();
   void RebuildDataFile();
   void UpdateData(bool aScroll);
-  // Sums aValue over the installations of the single-site view, or reads it for the
-  // current installation when the view is off; the current installation is kept.
-  double SumOverSite(const std::function<double()> &aValue);
-
-  // Production records (production/dmDataProduction.cpp).
-  bool LocateProduction(int aIDSource, bool aCreate);
 
   QString FApplicationPath;
   double FProdYearPVGis = 0.0;

@@ -1,6 +1,7 @@
 #include "platform/DelphiFormat.h"
 #include "shell/dmData.h"
 #include "shell/unRoutine.h"
+#include "solar/dmDataClimate.h"
 #include "solar/unMoon.h"
 #include "solar/unRecordText.h"
 
@@ -13,9 +14,9 @@ constexpr int kDefaultStation = 1;
 
 }  // namespace
 
-int TdtmData::FindNearestClimateStation(const TGPSPosition &aPosition)
+int FindNearestClimateStation(TdtmData &aData, const TGPSPosition &aPosition)
 {
-  const TClientDataSet &stations = *cdsCalSolClim;
+  const TClientDataSet &stations = *aData.cdsCalSolClim;
   if (!stations.Active())
     return kDefaultStation;
   const int idField = stations.FieldIndex(QStringLiteral("ID"));
@@ -39,14 +40,14 @@ int TdtmData::FindNearestClimateStation(const TGPSPosition &aPosition)
   return result;
 }
 
-double TdtmData::GetClimateHR(int aCalSolID, TDateTime aDate)
+double GetClimateHR(TdtmData &aData, int aCalSolID, TDateTime aDate)
 {
   TInterpPoint points[3];
   GetMonthPoints(aDate, points[0], points[1], points[2]);
   for (TInterpPoint &point : points) {
     const QString field = FormatArgs(QStringLiteral("HR%.2d"), static_cast<int>(point.Y));
-    point.Y = cdsCalSolClim->Active() && cdsCalSolClim->FindField(field)
-                  ? RecordTextToNumber(cdsCalSolClim->Lookup(QStringLiteral("ID"), aCalSolID, field))
+    point.Y = aData.cdsCalSolClim->Active() && aData.cdsCalSolClim->FindField(field)
+                  ? RecordTextToNumber(aData.cdsCalSolClim->Lookup(QStringLiteral("ID"), aCalSolID, field))
                   : 0.0;
   }
   return InterpolateQuadratic(points[0], points[1], points[2], DayOfTheYear(aDate));

@@ -1,7 +1,7 @@
 #include "platform/DelphiFormat.h"
 #include "platform/Numbers.h"
 #include "shell/dmData.h"
-#include "solar/dmDataPVSiteLoad.h"
+#include "solar/dmDataPVSite.h"
 #include "solar/unRecordText.h"
 
 namespace {
@@ -55,9 +55,9 @@ void LoadPVSiteFromRecord(TPVSite &aSite, const TRecordField &aRecord,
       "HR%.2d"));
 }
 
-void TdtmData::LoadPVSite(TPVSite &aSite)
+void LoadPVSite(TdtmData &aData, TPVSite &aSite)
 {
   LoadPVSiteFromRecord(
-      aSite, [this](const QString &field) { return cdsData->FieldByName(field).AsVariant(); },
-      *cdsModule, *cdsCalSolClim);
+      aSite, [&aData](const QString &field) { return aData.cdsData->FieldByName(field).AsVariant(); },
+      *aData.cdsModule, *aData.cdsCalSolClim);
 }

@@ -1,11 +1,12 @@
 #include "shell/dmData.h"
 #include "shell/unRoutine.h"
-#include "solar/dmDataPVSiteLoad.h"
+#include "solar/dmDataClimate.h"
+#include "solar/dmDataPVSite.h"
+#include "solar/dmDataSimulation.h"
 #include "solar/unListPVSite.h"
 #include "solar/unSunTrack.h"
 
 #include <cmath>
-#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -52,31 +53,29 @@ void AppendResult(TClientDataSet &aTable, TDateTime aDate, const TGroupSums &aSu
 
 }  // namespace
 
-void TdtmData::FillAnalyticIrradiance(int aAngstrom, double aRendementOnduleur, double aTemp,
+void FillAnalyticIrradiance(TdtmData &aData, int aAngstrom, double aRendementOnduleur, double aTemp,
                                       TDateTime aDate, TDateTime aMaskMatin, TDateTime aMaskSoir,
                                       TTimeInterval aTime, bool aUsePMax, double &aSurplus,
                                       double &aTimeProd)
 {
   aSurplus = 0;
   aTimeProd = 0;
-  cdsOnduleurAnalytic->EmptyDataSet();
+  aData.cdsOnduleurAnalytic->EmptyDataSet();
 
   // The group, read from a snapshot of the installation table in its order: the
   // installations of the current site when the single-site view is on, else the current
   // installation alone.
-  if (!ListPVSite())
-    SetListPVSite(std::make_unique<TListPVSite>());
-  auto *sites = dynamic_cast<TListPVSite *>(ListPVSite());
-  if (!sites)
-    throw std::logic_error("the site models are not a TListPVSite");
+  if (!aData.ListPVSite())
+    aData.SetListPVSite(std::make_unique<TListPVSite>());
+  ISiteModelList *sites = aData.ListPVSite();
   std::vector<TGroupMember> group;
   double fond = 0;
-  if (cdsData->Active() && !cdsData->IsEmpty()) {
-    const int currentID = cdsData->FieldByName(QStringLiteral("ID")).AsInteger();
-    const int currentSite = cdsData->FieldByName(QStringLiteral("IDSite")).AsInteger();
-    const bool wholeSite = cdsData->Filtered();
-    for (int row = 0; row < cdsData->RecordCount(); ++row) {
-      auto value = [&](const QString &field) { return cdsData->ValueAt(row, cdsData->FieldIndex(field)); };
+  if (aData.cdsData->Active() && !aData.cdsData->IsEmpty()) {
+    const int currentID = aData.cdsData->FieldByName(QStringLiteral("ID")).AsInteger();
+    const int currentSite = aData.cdsData->FieldByName(QStringLiteral("IDSite")).AsInteger();
+    const bool wholeSite = aData.cdsData->Filtered();
+    for (int row = 0; row < aData.cdsData->RecordCount(); ++row) {
+      auto value = [&](const QString &field) { return aData.cdsData->ValueAt(row, aData.cdsData->FieldIndex(field)); };
       const int id = value(QStringLiteral("ID")).toInt();
       if (value(QStringLiteral("IDSite")).toInt() != currentSite || (!wholeSite && id != currentID))
         continue;
@@ -84,7 +83,7 @@ void TdtmData::FillAnalyticIrradiance(int aAngstrom, double aRendementOnduleur, 
       if (!site) {
         // A model the list has not got yet is made from the record now.
         site = &sites->Add(std::make_unique<TPVSite>(id));
-        LoadPVSiteFromRecord(*site, value, *cdsModule, *cdsCalSolClim);
+        LoadPVSiteFromRecord(*site, value, *aData.cdsModule, *aData.cdsCalSolClim);
       }
       group.push_back({value(QStringLiteral("CalSolID")).toInt(), site});
       fond = value(QStringLiteral("Puissance_Fond")).toDouble();
@@ -97,7 +96,7 @@ void TdtmData::FillAnalyticIrradiance(int aAngstrom, double aRendementOnduleur, 
   double totalPuissance = 0;
   for (const TGroupMember &member : group)
     totalPuissance += member.Site->Puissance();
-  const double acMax = group.empty() ? 0 : GetPOnduleurACMax();
+  const double acMax = group.empty() ? 0 : aData.GetPOnduleurACMax();
   for (const TGroupMember &member : group) {
     TPVSite &site = *member.Site;
     site.SetAngstrom(AngstromFromIndex(aAngstrom));
@@ -109,7 +108,7 @@ void TdtmData::FillAnalyticIrradiance(int aAngstrom, double aRendementOnduleur, 
     site.SetMaskSoir(maskSoir);
     if (aTime == TTimeInterval::tiDay) {
       site.SetMeanTemp(aTemp);
-      site.SetHR(GetClimateHR(member.CalSolID, aDate) / 100.0);
+      site.SetHR(GetClimateHR(aData, member.CalSolID, aDate) / 100.0);
     } else {
       site.SetUseArrayTemp(true);
       site.SetUseArrayHR(true);
@@ -149,7 +148,7 @@ void TdtmData::FillAnalyticIrradiance(int aAngstrom, double aRendementOnduleur, 
         surplus += (sums.Puissance - fond) * kEnergyPerDaySample;
       sums.Energie = energy;
       sums.Surplus = surplus;
-      AppendResult(*cdsOnduleurAnalytic, t, sums, fond);
+      AppendResult(*aData.cdsOnduleurAnalytic, t, sums, fond);
 
       // Production runs from the first sample with power to the next one without; a
       // power that never falls back ends the production at the last sample.
@@ -201,7 +200,7 @@ void TdtmData::FillAnalyticIrradiance(int aAngstrom, double aRendementOnduleur, 
           sums.Surplus += (puissance - fond) * kEnergyPerSiteSample;
       }
     }
-    AppendResult(*cdsOnduleurAnalytic, day, sums, fond);
+    AppendResult(*aData.cdsOnduleurAnalytic, day, sums, fond);
     aSurplus += sums.Surplus;
     aTimeProd += hours;
   }

@@ -1,3 +1,4 @@
+#include "solar/dmDataPVSite.h"
 #include "solar/unListPVSite.h"
 
 TPVSite &TListPVSite::Add(std::unique_ptr<TPVSite> aSite)
@@ -19,5 +20,5 @@ void TListPVSite::LoadSite(int aID, TdtmData &aData)
   TPVSite *site = FindSite(aID);
   if (!site)
     site = &Add(std::make_unique<TPVSite>(aID));
-  aData.LoadPVSite(*site);
+  LoadPVSite(aData, *site);
 }

@@ -10,9 +10,9 @@
 
 class TListPVSite : public ISiteModelList {
 public:
-  TPVSite &Add(std::unique_ptr<TPVSite> aSite);
+  TPVSite &Add(std::unique_ptr<TPVSite> aSite) override;
   // The first site of installation aID, or nullptr.
-  TPVSite *FindSite(int aID) const;
+  TPVSite *FindSite(int aID) const override;
   int Count() const { return static_cast<int>(FItems.size()); }
   TPVSite &Items(int aIndex) const { return *FItems.at(static_cast<std::size_t>(aIndex)); }
 

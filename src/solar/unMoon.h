@@ -4,23 +4,12 @@
 // Longitudes are positive WEST of Greenwich; instants are universal time.
 
 #include "platform/DateUtils.h"
-#include "solar/unAngstrom.h"
+#include "solar/GPSPosition.h"
 #include "solar/vsop.h"
 
 #include <QString>
 
 #include <stdexcept>
-
-// A site and its plane, copied by value.
-struct TGPSPosition {
-  QString Name;
-  double Latitude = 0;   // degrees, north positive
-  double Longitude = 0;  // degrees, west positive
-  int Altitude = 0;      // metres
-  int Orientation = 0;   // azimuth of the plane's normal: South 0, East −90, West +90
-  int Inclinaison = 0;   // tilt from horizontal, degrees
-  TAngstromCoeff Angstrom = TAngstromCoeff::acBleuProfond;
-};
 
 // The Sun neither rises nor sets that day (midnight sun or polar night).
 class E_NoRiseSet : public std::runtime_error {

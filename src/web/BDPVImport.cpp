@@ -96,6 +96,6 @@ void StoreProductionYears(TdtmData &aData, const TXmlElement &aRoot, int aLastYe
     TMonthData months{};
     for (int m = 1; m <= 12; ++m)
       months[static_cast<std::size_t>(m - 1)] = GetMonthValue(aRoot, year, m);
-    aData.SetProduction(YearToIDSource(year), months);
+    SetProduction(aData, YearToIDSource(year), months);
   }
 }

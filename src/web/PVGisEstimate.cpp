@@ -3,6 +3,7 @@
 #include "platform/DelphiFormat.h"
 #include "platform/UserDialogs.h"
 #include "shell/dmData.h"
+#include "web/dmDataPVGis.h"
 
 int RunPVGisEstimate(TdtmData &aData, const TGPSPosition &aPosition)
 {
@@ -10,7 +11,7 @@ int RunPVGisEstimate(TdtmData &aData, const TGPSPosition &aPosition)
   int altitude = 0;
   {
     const TBusyCursor busy;
-    aData.GetPVGisProd_CalsolID(aPosition, production, altitude);
+    GetPVGisProd_CalsolID(aData, aPosition, production, altitude);
   }
   if (production != 0)
     UserDialogs().ShowMessage(FormatArgs(QStringLiteral("Production estimée : %d kWh an"), production));

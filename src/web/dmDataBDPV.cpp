@@ -8,7 +8,7 @@
 
 #include <QDate>
 
-#include <memory>
+#include <optional>
 
 namespace {
 
@@ -39,41 +39,37 @@ bool ImportUserProduction(TdtmData &aData, TCustomHTTPS &aClient, const QString 
 
 }  // namespace
 
-bool TdtmData::LoadUserProduction(const QString &aUserBDPV)
+bool LoadUserProduction(TdtmData &aData, TCustomHTTPS &aClient, const QString &aUserBDPV)
 {
-  std::unique_ptr<TCustomHTTPS> ownClient;
-  if (HTTPS == nullptr)
-    ownClient = std::make_unique<TCustomHTTPS>();
-  TCustomHTTPS &client = HTTPS != nullptr ? *HTTPS : *ownClient;
   const QString host = ServiceSettings().BDPVHost;
   bool ok = true;
   try {
     // The identifier is asked only once per installation.
-    int id = cdsData->FieldByName(QStringLiteral("BDPV_IDPrimary")).AsInteger();
+    int id = aData.cdsData->FieldByName(QStringLiteral("BDPV_IDPrimary")).AsInteger();
     if (id == 0)
-      ok = GetUserID(client, host, aUserBDPV, id);
+      ok = GetUserID(aClient, host, aUserBDPV, id);
     if (ok) {
-      ok = ImportUserProduction(*this, client, host, id);
-      cdsData->Edit();
-      cdsData->FieldByName(QStringLiteral("BDPV_User")).SetAsString(aUserBDPV);
-      cdsData->FieldByName(QStringLiteral("BDPV_IDPrimary")).SetAsInteger(id);
-      cdsData->Post();
+      ok = ImportUserProduction(aData, aClient, host, id);
+      aData.cdsData->Edit();
+      aData.cdsData->FieldByName(QStringLiteral("BDPV_User")).SetAsString(aUserBDPV);
+      aData.cdsData->FieldByName(QStringLiteral("BDPV_IDPrimary")).SetAsInteger(id);
+      aData.cdsData->Post();
     }
   } catch (...) {
-    Save();
+    aData.Save();
     throw;
   }
-  Save();
+  aData.Save();
   return ok;
 }
 
-bool RunBDPVImport(TdtmData &aData)
+bool RunBDPVImport(TdtmData &aData, TCustomHTTPS &aClient)
 {
   const TBusyCursor busy;
   QString pseudo = aData.cdsData->FieldByName(QStringLiteral("BDPV_User")).AsString();
   if (!UserDialogs().InputQuery(QStringLiteral("Import BDPV"), QStringLiteral("Pseudo :"), pseudo))
     return false;
-  if (aData.LoadUserProduction(pseudo))
+  if (LoadUserProduction(aData, aClient, pseudo))
     return true;
   UserDialogs().ShowMessage(
       QStringLiteral("La récupération des données a échouée. Vérifiez votre pseudo et votre connexion Internet.\n"

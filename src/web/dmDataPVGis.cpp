@@ -2,8 +2,11 @@
 
 #include "platform/DelphiFormat.h"
 #include "platform/Numbers.h"
+#include "production/dmDataProduction.h"
 #include "shell/dmData.h"
+#include "solar/dmDataClimate.h"
 #include "solar/unMoon.h"
+#include "web/dmDataPVGis.h"
 #include "web/dmPVGis.h"
 
 namespace {
@@ -29,24 +32,24 @@ void SetProductionRequest(TPVGisStringList &aList, const TGPSPosition &aPosition
 
 }  // namespace
 
-void TdtmData::GetPVGisProd_CalsolID(const TGPSPosition &aPosition, int &aProduction, int & /*aAltitude*/)
+void GetPVGisProd_CalsolID(TdtmData &aData, const TGPSPosition &aPosition, int &aProduction, int & /*aAltitude*/)
 {
   TDataMonth monthly{};
   {
     TdtmPVGis pvgis;
-    SetProductionRequest(pvgis.PVGisList(), aPosition, *this);
+    SetProductionRequest(pvgis.PVGisList(), aPosition, aData);
     pvgis.DoRequest(TPVGIS_Computation::gisPVCalc);
     aProduction = RoundToInt(pvgis.GetProduction(false, monthly));
   }
   if (aProduction != 0) {
-    cdsData->Edit();
-    cdsData->FieldByName(QStringLiteral("Production")).SetAsInteger(aProduction);
-    cdsData->Post();
+    aData.cdsData->Edit();
+    aData.cdsData->FieldByName(QStringLiteral("Production")).SetAsInteger(aProduction);
+    aData.cdsData->Post();
     TMonthData months{};
     for (std::size_t m = 0; m < 12; ++m)
       months[m] = RoundToInt(monthly[m]);
-    SetProduction(0, months);
-    FProdYearPVGis = aProduction;
+    SetProduction(aData, 0, months);
+    aData.SetProdYearPVGis(aProduction);
   }
 
   TDataMonth temperatures{};
@@ -55,10 +58,10 @@ void TdtmData::GetPVGisProd_CalsolID(const TGPSPosition &aPosition, int &aProduc
     TdtmPVGis pvgis;
     withTemperatures = pvgis.GetDailyTemperature(aPosition.Latitude, -aPosition.Longitude, temperatures);
   }
-  cdsData->Edit();
+  aData.cdsData->Edit();
   if (withTemperatures)
     for (int m = 1; m <= 12; ++m)
-      cdsData->FieldByName(FormatArgs(QStringLiteral("Temp%.2d"), m)).SetAsFloat(temperatures[m - 1]);
-  cdsData->FieldByName(QStringLiteral("CalSolID")).SetAsInteger(FindNearestClimateStation(aPosition));
-  cdsData->Post();
+      aData.cdsData->FieldByName(FormatArgs(QStringLiteral("Temp%.2d"), m)).SetAsFloat(temperatures[m - 1]);
+  aData.cdsData->FieldByName(QStringLiteral("CalSolID")).SetAsInteger(FindNearestClimateStation(aData, aPosition));
+  aData.cdsData->Post();
 }

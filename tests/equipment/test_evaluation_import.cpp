@@ -2,6 +2,7 @@
 // the import of module and inverter files into the catalogues.
 
 #include "WorkedExamples.h"
+#include "equipment/dmDataEquipment.h"
 #include "shell/dmData.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedDialogs.h"
@@ -53,7 +54,7 @@ protected:
   bool Evaluate(QString &text)
   {
     image = QImage(683, 136, QImage::Format_RGB32);
-    return data.EvaluateModule(image, QFont(), 2, 10, text);
+    return EvaluateModule(data, image, QFont(), 2, 10, text);
   }
 
   TdtmData data;
@@ -109,8 +110,8 @@ TEST_F(EquipmentData, ImportModuleNamesTheRecordAfterTheFile)
                                  "Amorphe=NON\r\nTypeSI=Mono\r\nNbCell=60\r\nPmpp(W)=0\r\n"
                                  "Umpp(V)=30.5\r\nImpp(A)=8.2\r\nUco(V)=37.5\r\nIcc(A)=8.8\r\n"
                                  "TempUco(%)=-0.33\r\nTempIcc(%)=0.06\r\nTempPmpp(%)=-0.43\r\n");
-  ASSERT_TRUE(data.ImportModule(file));
-  ASSERT_TRUE(data.ImportModule(file));  // nothing checks for duplicates
+  ASSERT_TRUE(ImportModule(data, file));
+  ASSERT_TRUE(ImportModule(data, file));  // nothing checks for duplicates
   TMyClientDataSet &t = *data.cdsModule;
   EXPECT_EQ(t.RecordCount(), 2);
   EXPECT_EQ(t.FieldByName(QStringLiteral("Modèle")).AsString(), QStringLiteral("Panel-250.B"));
@@ -137,7 +138,7 @@ TEST_F(EquipmentData, ImportOnduleurCompletesThePowers)
   };
   for (const Case c : {Case{"Unit.B.ond", "Unit"}, Case{"Unit", "Unit"}, Case{"Onduleur 3kW.ond", "Onduleur 3kW"}}) {
     SCOPED_TRACE(c.file);
-    ASSERT_TRUE(data.ImportOnduleur(dir.write(QString::fromLatin1(c.file), bytes)));
+    ASSERT_TRUE(ImportOnduleur(data, dir.write(QString::fromLatin1(c.file), bytes)));
     TMyClientDataSet &t = *data.cdsOnduleur;
     EXPECT_EQ(t.FieldByName(QStringLiteral("Modèle")).AsString(), QString::fromLatin1(c.model));
     EXPECT_DOUBLE_EQ(t.FieldByName(QStringLiteral("Puissance DC Nom")).AsFloat(), 3 / 0.95);
@@ -151,10 +152,10 @@ TEST_F(EquipmentData, ImportOnduleurCompletesThePowers)
 TEST_F(EquipmentData, UnreadableFilesAddNoRecord)
 {
   TempDir dir;
-  EXPECT_FALSE(data.ImportModule(dir.write(QStringLiteral("bad.mpv"), "\x01\x02garbage")));
-  EXPECT_FALSE(data.ImportOnduleur(dir.write(QStringLiteral("bad.ond"), "Transfo=1\r\n")));
-  EXPECT_FALSE(data.ImportModule(dir.file(QStringLiteral("none.mpv"))));
-  EXPECT_FALSE(data.ImportOnduleur(dir.file(QStringLiteral("none.ond"))));
+  EXPECT_FALSE(ImportModule(data, dir.write(QStringLiteral("bad.mpv"), "\x01\x02garbage")));
+  EXPECT_FALSE(ImportOnduleur(data, dir.write(QStringLiteral("bad.ond"), "Transfo=1\r\n")));
+  EXPECT_FALSE(ImportModule(data, dir.file(QStringLiteral("none.mpv"))));
+  EXPECT_FALSE(ImportOnduleur(data, dir.file(QStringLiteral("none.ond"))));
   EXPECT_EQ(dialogs.messages, (QStringList{QStringLiteral("Erreur lors de la lecture du fichier module"),
                                            QStringLiteral("Erreur lors de la lecture du fichier"),
                                            QStringLiteral("Le fichier module est introuvable"),

@@ -2,6 +2,7 @@
 // installation file on a new program version, and the installation table's rules.
 
 #include "shell/DataModuleFixture.h"
+#include "solar/unPVSite.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedDialogs.h"
 
@@ -40,9 +41,17 @@ public:
     EXPECT_EQ(aData.cdsData->FieldByName(kID).AsInteger(), aID);
     FLoaded.push_back(aID);
   }
+  // The table only ever asks for loads.
+  TPVSite *FindSite(int) const override { return nullptr; }
+  TPVSite &Add(std::unique_ptr<TPVSite> aSite) override
+  {
+    FAdded.push_back(std::move(aSite));
+    return *FAdded.back();
+  }
 
 private:
   std::vector<int> &FLoaded;
+  std::vector<std::unique_ptr<TPVSite>> FAdded;
 };
 
 int CurrentID(TdtmData &data) { return data.cdsData->FieldByName(kID).AsInteger(); }

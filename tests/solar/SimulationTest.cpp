@@ -3,6 +3,8 @@
 // times, the surplus rules of one and two installations, and the polar days.
 
 #include "SolarDatabase.h"
+#include "solar/dmDataClimate.h"
+#include "solar/dmDataSimulation.h"
 #include "solar/unPVSite.h"
 #include "support/QtPrinters.h"
 
@@ -33,7 +35,7 @@ protected:
   TRun Run(TDateTime date, TTimeInterval period, TDateTime maskMatin = 0, double temp = 20)
   {
     TRun run;
-    db.data.FillAnalyticIrradiance(1, 94, temp, date, maskMatin, 0, period, false, run.Surplus,
+    FillAnalyticIrradiance(db.data, 1, 94, temp, date, maskMatin, 0, period, false, run.Surplus,
                                    run.TimeProd);
     return run;
   }
@@ -73,7 +75,7 @@ TEST_F(Simulation, DayCurveEqualsThePlainEvaluationOfEachSample)
   const TRun run = Run(day, TTimeInterval::tiDay);
   TPVSite &site = db.Sites().Items(0);
   // The run's own options: the station's humidity of that very day.
-  EXPECT_DOUBLE_EQ(site.HR(), db.data.GetClimateHR(3, day) / 100);
+  EXPECT_DOUBLE_EQ(site.HR(), GetClimateHR(db.data, 3, day) / 100);
   EXPECT_EQ(site.MeanTemp(), 20.0);
 
   double energy = 0, surplus = 0;

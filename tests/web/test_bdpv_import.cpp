@@ -8,6 +8,7 @@
 #include "support/ScriptedDialogs.h"
 #include "production/dmDataProduction.h"
 #include "web/BDPVImport.h"
+#include "web/dmCustomHTTPS.h"
 
 namespace {
 
@@ -85,6 +86,7 @@ protected:
   void SetUp() override
   {
     WebServiceTest::SetUp();
+    client = std::make_unique<TCustomHTTPS>();
     db.data.Open();
     installation = db.AddInstallation({{QStringLiteral("IDSite"), 1}});
     ASSERT_TRUE(db.data.cdsData->Locate(QStringLiteral("ID"), installation));
@@ -111,20 +113,21 @@ protected:
   bool HasRow(int aYear)
   {
     TMonthData months{};
-    return db.data.GetProduction(2 * aYear - 4004, months);
+    return GetProduction(db.data, 2 * aYear - 4004, months);
   }
 
   TTempDatabase db;
+  std::unique_ptr<TCustomHTTPS> client;
   int installation = 0;
 };
 
 TEST_F(BDPVImport, ImportsTheYearsPublishedAndRecordsTheMember)
 {
   ChangeSiteName(QStringLiteral("Toit"));
-  ASSERT_TRUE(db.data.LoadUserProduction(QStringLiteral("Jean Dupont")));
+  ASSERT_TRUE(LoadUserProduction(db.data, *client, QStringLiteral("Jean Dupont")));
   EXPECT_EQ(http.Received, (QStringList{kMemberTarget, kProductionTarget}));
   TMonthData months{};
-  ASSERT_TRUE(db.data.GetProduction(12, months));
+  ASSERT_TRUE(GetProduction(db.data, 12, months));
   EXPECT_EQ(months[0], 100);
   EXPECT_EQ(months[11], 111);
   EXPECT_FALSE(HasRow(2007));
@@ -136,13 +139,13 @@ TEST_F(BDPVImport, ImportsTheYearsPublishedAndRecordsTheMember)
   EXPECT_EQ(Stored(QStringLiteral("Site")), QVariant(QStringLiteral("Toit")));
 
   // A second import reuses the identifier, even under another pseudo.
-  ASSERT_TRUE(db.data.LoadUserProduction(QStringLiteral("Someone Else")));
+  ASSERT_TRUE(LoadUserProduction(db.data, *client, QStringLiteral("Someone Else")));
   EXPECT_EQ(http.Received, (QStringList{kMemberTarget, kProductionTarget, kProductionTarget}));
 }
 
 TEST_F(BDPVImport, UnknownMemberIsImportedAsIdentifierZero)
 {
-  ASSERT_TRUE(db.data.LoadUserProduction(QStringLiteral("Nobody")));
+  ASSERT_TRUE(LoadUserProduction(db.data, *client, QStringLiteral("Nobody")));
   ASSERT_EQ(http.Received.size(), 2);
   EXPECT_TRUE(http.Received[1].startsWith(QStringLiteral("/ajax/ajax_xml_prod_util.php?id_util=0&")));
   EXPECT_EQ(Stored(QStringLiteral("BDPV_User")), QVariant(QStringLiteral("Nobody")));
@@ -158,7 +161,7 @@ TEST_F(BDPVImport, FailedMemberRequestChangesNothingButSavesTheDatabase)
     ChangeSiteName(site);
     http.SetPersistentFault(fault);  // a single dropped connection would be overcome
     http.Received.clear();
-    EXPECT_FALSE(db.data.LoadUserProduction(QStringLiteral("Jean Dupont"))) << int(fault);
+    EXPECT_FALSE(LoadUserProduction(db.data, *client, QStringLiteral("Jean Dupont"))) << int(fault);
     EXPECT_EQ(http.Received.first(), kMemberTarget) << int(fault);
     EXPECT_EQ(http.Received.count(kProductionTarget), 0) << int(fault);
     EXPECT_TRUE(Stored(QStringLiteral("BDPV_User")).toString().isEmpty()) << int(fault);
@@ -176,7 +179,7 @@ TEST_F(BDPVImport, AbsurdlyNestedAnswerIsRefusedNotFollowed)
   nested.ContentType = "text/xml; charset=utf-8";
   nested.Body = QByteArray("<util>") + QByteArray("<a>").repeated(200000);
   http.SetFixedAnswer(QStringLiteral("/ajax/ajax_xml_infos_util.php"), nested);
-  EXPECT_FALSE(db.data.LoadUserProduction(QStringLiteral("Jean Dupont")));
+  EXPECT_FALSE(LoadUserProduction(db.data, *client, QStringLiteral("Jean Dupont")));
   EXPECT_EQ(http.Received, QStringList{kMemberTarget});
   EXPECT_EQ(Stored(QStringLiteral("BDPV_IDPrimary")).toInt(), 0);
   EXPECT_TRUE(Stored(QStringLiteral("BDPV_User")).toString().isEmpty());
@@ -192,7 +195,7 @@ TEST_F(BDPVImport, FailedProductionRequestStillRecordsTheMember)
     db.data.cdsData->Post();
     http.SetPersistentFault(fault);  // a single dropped connection would be overcome
     http.Received.clear();
-    EXPECT_FALSE(db.data.LoadUserProduction(QStringLiteral("Jean Dupont"))) << int(fault);
+    EXPECT_FALSE(LoadUserProduction(db.data, *client, QStringLiteral("Jean Dupont"))) << int(fault);
     EXPECT_EQ(http.Received.first(), kProductionTarget) << int(fault);
     EXPECT_EQ(Stored(QStringLiteral("BDPV_User")), QVariant(QStringLiteral("Jean Dupont"))) << int(fault);
     EXPECT_EQ(Stored(QStringLiteral("BDPV_IDPrimary")).toInt(), 4711) << int(fault);
@@ -208,7 +211,7 @@ TEST_F(BDPVImport, NoYearBefore2007IsImported)
   StoreProductionYears(db.data, *root, 2006);
   StoreProductionYears(db.data, *root, 2030);
   TMonthData months{};
-  EXPECT_FALSE(db.data.GetProduction(YearToIDSource(2006), months));
+  EXPECT_FALSE(GetProduction(db.data, YearToIDSource(2006), months));
   EXPECT_EQ(db.data.cdsProd->RecordCount(), 0);
 }
 
@@ -218,17 +221,17 @@ TEST_F(BDPVImport, CommandAsksThePseudoAndTellsAFailure)
       "La récupération des données a échouée. Vérifiez votre pseudo et votre connexion Internet.\n"
       "Il se peut également que le serveur soit surchargé, c'est souvent le cas en début de mois");
   ScriptedDialogs dialogs;
-  EXPECT_FALSE(RunBDPVImport(db.data));  // cancelled
+  EXPECT_FALSE(RunBDPVImport(db.data, *client));  // cancelled
   EXPECT_TRUE(http.Received.isEmpty());
   EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("Pseudo :")});
 
   dialogs.QueueInput(QStringLiteral("Jean Dupont"));
-  EXPECT_TRUE(RunBDPVImport(db.data));
+  EXPECT_TRUE(RunBDPVImport(db.data, *client));
   EXPECT_EQ(dialogs.messages.size(), 2);
 
   http.SetPersistentFault(TFault::ServerError);
   dialogs.QueueInput(QStringLiteral("Jean Dupont"));
-  EXPECT_FALSE(RunBDPVImport(db.data));
+  EXPECT_FALSE(RunBDPVImport(db.data, *client));
   EXPECT_EQ(dialogs.messages.last(), failure);
   EXPECT_EQ(dialogs.busyDepth, 0);
 }

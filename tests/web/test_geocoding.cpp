@@ -3,7 +3,7 @@
 
 #include "WebServiceTest.h"
 
-#include "shell/dmGPS.h"
+#include "web/dmGPS.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedDialogs.h"
 

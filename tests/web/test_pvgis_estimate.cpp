@@ -4,12 +4,14 @@
 #include "WebServiceTest.h"
 
 #include "platform/Numbers.h"
+#include "production/dmDataProduction.h"
 #include "shell/DataModuleFixture.h"
 #include "solar/unMoon.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedDialogs.h"
 #include "web/PVGisEstimate.h"
 #include "web/ProtocolLogger.h"
+#include "web/dmDataPVGis.h"
 
 #include <QFile>
 
@@ -80,7 +82,7 @@ TEST_F(PVGisEstimate, StoresProductionMonthsTemperaturesAndStation)
   EXPECT_EQ(Field(QStringLiteral("Production")), 7803);
   EXPECT_EQ(db.data.ProdYearPVGis(), 7803);
   TMonthData stored{};
-  ASSERT_TRUE(db.data.GetProduction(0, stored));
+  ASSERT_TRUE(GetProduction(db.data, 0, stored));
   EXPECT_EQ(stored, (TMonthData{100, 200, 302, 400, 500, 600, 700, 800, 900, 1000, 1100, 1201}));
   EXPECT_EQ(db.data.cdsProd->FieldByName(QStringLiteral("Source")).AsString(), QStringLiteral("PVGis"));
   for (int m = 1; m <= 12; ++m)
@@ -106,7 +108,7 @@ TEST_F(PVGisEstimate, EveryFaultLeavesProductionAndTemperaturesButSetsTheStation
     EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("La connexion à PVGis a échouée")}) << int(fault);
     EXPECT_EQ(Field(QStringLiteral("Production")), 1111) << int(fault);
     TMonthData stored{};
-    EXPECT_FALSE(db.data.GetProduction(0, stored)) << int(fault);
+    EXPECT_FALSE(GetProduction(db.data, 0, stored)) << int(fault);
     ExpectTemperaturesUntouched();
     EXPECT_EQ(Field(QStringLiteral("CalSolID")), 7) << int(fault);
   }

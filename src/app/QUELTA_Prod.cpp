@@ -1,9 +1,9 @@
 // Program entry: the data module, the main window, then the event loop.
 
-#include "platform/widgets/QtUserDialogs.h"
-#include "shell/CommandLine.h"
+#include "app/QtUserDialogs.h"
+#include "app/CommandLine.h"
 #include "shell/dmData.h"
-#include "shell/frmMain.h"
+#include "app/frmMain.h"
 #include "solar/unListPVSite.h"
 #include "web/dmCustomHTTPS.h"
 
@@ -25,7 +25,6 @@ int main(int argc, char **argv)
   data.SetListPVSite(std::make_unique<TListPVSite>());
   TFormMain window(data, applicationPath);
   TCustomHTTPS https;
-  data.HTTPS = &https;
   QtUserDialogs dialogs(&window);
   SetUserDialogs(&dialogs);
   window.show();

@@ -1,4 +1,4 @@
-#include "shell/dmGPS.h"
+#include "web/dmGPS.h"
 
 #include "platform/DelphiFormat.h"
 #include "platform/Numbers.h"

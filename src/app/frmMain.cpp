@@ -1,4 +1,4 @@
-#include "shell/frmMain.h"
+#include "app/frmMain.h"
 
 #include "platform/ClientDataSet.h"
 #include "platform/TableModel.h"

@@ -1,4 +1,4 @@
-#include "platform/widgets/QtUserDialogs.h"
+#include "app/QtUserDialogs.h"
 
 #include <QApplication>
 #include <QInputDialog>

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+class TdtmData;
+
 // The value of a field of the installation record.
 using TRecordField = std::function<QVariant(const QString &aField)>;
 
@@ -17,3 +19,6 @@ using TRecordField = std::function<QVariant(const QString &aField)>;
 // station (from aClimate). Catalogue tables that are closed count as missing rows.
 void LoadPVSiteFromRecord(TPVSite &aSite, const TRecordField &aRecord,
                           const TClientDataSet &aModule, const TClientDataSet &aClimate);
+
+// The same from the current installation record of aData.
+void LoadPVSite(TdtmData &aData, TPVSite &aSite);

@@ -1,0 +1,20 @@
+#pragma once
+// The theoretical production of the installations of the data module, written into its
+// results table.
+
+#include "platform/DateUtils.h"
+
+class TdtmData;
+
+// Period of a theoretical production run.
+enum class TTimeInterval { tiDay, tiMonth, tiYear };
+
+// Theoretical production of the current installation, or of all installations of its
+// site when the single-site view is on, written into aData.cdsOnduleurAnalytic: one row
+// per 5 minutes from 05:00 to 22:00 local time (tiDay), or one row per day (tiMonth,
+// tiYear). aAngstrom is a TAngstromCoeff position; shade times are local clock times
+// (0 = none). Gives the period's surplus (kWh) and production duration (hours).
+// E_NoRiseSet ends a month or year run; the rows already written stay.
+void FillAnalyticIrradiance(TdtmData &aData, int aAngstrom, double aRendementOnduleur, double aTemp,
+                            TDateTime aDate, TDateTime aMaskMatin, TDateTime aMaskSoir,
+                            TTimeInterval aTime, bool aUsePMax, double &aSurplus, double &aTimeProd);

@@ -1,0 +1,11 @@
+#pragma once
+// The PVGIS estimate of the current installation of the data module.
+
+class TdtmData;
+struct TGPSPosition;
+
+// PVGIS estimate of the current installation at aPosition (west-positive longitude):
+// yearly production, monthly PVGis row, monthly temperatures and nearest climate
+// station. aProduction is 0 when the production request failed; aAltitude is unused.
+void GetPVGisProd_CalsolID(TdtmData &aData, const TGPSPosition &aPosition, int &aProduction,
+                           int &aAltitude);
