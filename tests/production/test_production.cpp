@@ -4,8 +4,11 @@
 #include "production/dmDataProduction.h"
 #include "shell/DataModuleFixture.h"
 #include "support/QtPrinters.h"
+#include "support/SuspensionDepth.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -147,6 +150,38 @@ TEST_F(Production, ReadsFollowTheInstallationEvenWithNotificationsSuspended)
   EXPECT_TRUE(db.data.cdsData->ControlsDisabled());
   db.data.cdsData->EnableControls();
   EXPECT_FALSE(db.data.cdsData->ControlsDisabled());
+}
+
+// The PVGIS figures and the after-scroll handler, called inside a window's own
+// suspension of the installation grid, leave that suspension as they found it.
+TEST_F(Production, PVGisFiguresAndScrollingLeaveTheSuspensionDepthAsFound)
+{
+  for (const int id : {first, second}) {
+    ASSERT_TRUE(db.data.cdsData->Locate(kID, id));
+    TMonthData prod;
+    prod.fill(100);
+    db.data.SetProduction(0, prod);
+  }
+  const struct {
+    const char *name;
+    std::function<void()> call;
+  } operations[] = {
+      {"GetProdDayPVGis", [this] { db.data.GetProdDayPVGis(EncodeDate(2015, 6, 15)); }},
+      {"GetProdMonthPVGis", [this] { db.data.GetProdMonthPVGis(3); }},
+      {"AfterScroll", [this] { db.data.cdsData->Locate(kID, second); }},
+  };
+  for (const bool singleSite : {false, true})
+    for (const auto &operation : operations)
+      for (const int depth : {0, 1, 2}) {
+        SCOPED_TRACE(testing::Message() << operation.name << ", single-site view " << singleSite
+                                        << ", depth " << depth);
+        ASSERT_TRUE(db.data.cdsData->Locate(kID, first));
+        db.data.SetFilter(singleSite);
+        for (int i = 0; i < depth; ++i)
+          db.data.cdsData->DisableControls();
+        operation.call();
+        EXPECT_EQ(TakeSuspensionDepth(*db.data.cdsData), depth);
+      }
 }
 
 TEST_F(Production, TheRowsShownAreTheCurrentInstallationsOrderedBySource)
