@@ -91,9 +91,15 @@ void TdtmData::FillAnalyticIrradiance(int aAngstrom, double aRendementOnduleur, 
     }
   }
 
-  const int offset = GetTimeZoneOffset(aDate);
-  const TDateTime maskMatin = aMaskMatin != 0 ? IncMinute(aMaskMatin, -offset) : 0;
-  const TDateTime maskSoir = aMaskSoir != 0 ? IncMinute(aMaskSoir, -offset) : 0;
+  // Shade times are local clock times; the sites take them in UT, moved with the offset
+  // of the day they shade, so a change of summer time keeps them at the same clock time.
+  const auto shadeDay = [&group, aMaskMatin, aMaskSoir](TDateTime aDay) {
+    const int dayOffset = GetTimeZoneOffset(aDay);
+    for (const TGroupMember &member : group) {
+      member.Site->SetMaskMatin(aMaskMatin != 0 ? IncMinute(aMaskMatin, -dayOffset) : 0);
+      member.Site->SetMaskSoir(aMaskSoir != 0 ? IncMinute(aMaskSoir, -dayOffset) : 0);
+    }
+  };
   double totalPuissance = 0;
   for (const TGroupMember &member : group)
     totalPuissance += member.Site->Puissance();
@@ -105,8 +111,6 @@ void TdtmData::FillAnalyticIrradiance(int aAngstrom, double aRendementOnduleur, 
     site.SetPuissanceOnduleurACMax(acMax);
     site.SetUsePOnduleurACMax(aUsePMax);
     site.SetRatioPuissance(totalPuissance);
-    site.SetMaskMatin(maskMatin);
-    site.SetMaskSoir(maskSoir);
     if (aTime == TTimeInterval::tiDay) {
       site.SetMeanTemp(aTemp);
       site.SetHR(GetClimateHR(member.CalSolID, aDate) / 100.0);
@@ -117,6 +121,8 @@ void TdtmData::FillAnalyticIrradiance(int aAngstrom, double aRendementOnduleur, 
   }
 
   if (aTime == TTimeInterval::tiDay) {
+    const int offset = GetTimeZoneOffset(aDate);
+    shadeDay(aDate);
     // Each site follows its Sun along the day's 5-minute samples.
     const TSeriesStep step(kDayStepMinutes / kMinutesPerDay);
     std::vector<TSunTrack> tracks;
@@ -176,6 +182,7 @@ void TdtmData::FillAnalyticIrradiance(int aAngstrom, double aRendementOnduleur, 
                                 ? EncodeDate(date.Year, date.Month, DaysInAMonth(date.Year, date.Month))
                                 : EncodeDate(date.Year, 12, 31);
   for (TDateTime day = firstDay; day <= lastDay; day += 1) {
+    shadeDay(day);
     TGroupSums sums;
     int samples = 0;
     double hours = 0;
