@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <numeric>
 
 namespace {
 
@@ -97,6 +98,16 @@ TEST_F(Production, TwelveMonthsAreWrittenAndReadBack)
   TMonthData read{};
   EXPECT_TRUE(db.data.GetProduction(YearToIDSource(2010), read));
   EXPECT_EQ(read, months);
+  EXPECT_EQ(RowsInFile(), 1);
+
+  // Over a row whose Total disagrees with its months, the Total is the new months' sum,
+  // not the old Total corrected month by month.
+  db.data.cdsProd->Edit();
+  Prod("Total").SetAsInteger(5);
+  db.data.cdsProd->Post();
+  const TMonthData estimate{250, 350, 550, 650, 750, 800, 850, 780, 620, 450, 300, 228};
+  db.data.SetProduction(YearToIDSource(2010), estimate);
+  EXPECT_EQ(Prod("Total").AsInteger(), std::accumulate(estimate.begin(), estimate.end(), 0));
   EXPECT_EQ(RowsInFile(), 1);
 }
 
