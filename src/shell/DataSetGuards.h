@@ -6,18 +6,21 @@
 #include <exception>
 #include <utility>
 
-// Suspends view notifications for its lifetime; on the way out, resumes them
-// completely unless they were already suspended on the way in.
+// Suspends view notifications for its lifetime and takes back exactly that suspension
+// on the way out, so the caller's own suspensions stay as they were.
+// With aResumeAll (the table save), views that were live on entry are resumed
+// completely, whatever a step in between left suspended.
 class TControlsGuard {
 public:
-  explicit TControlsGuard(TClientDataSet &dataSet)
-      : FDataSet(dataSet), FWasDisabled(dataSet.ControlsDisabled())
+  explicit TControlsGuard(TClientDataSet &dataSet, bool aResumeAll = false)
+      : FDataSet(dataSet), FResumeAll(aResumeAll && !dataSet.ControlsDisabled())
   {
     FDataSet.DisableControls();
   }
   ~TControlsGuard()
   {
-    if (!FWasDisabled)
+    FDataSet.EnableControls();
+    if (FResumeAll)
       while (FDataSet.ControlsDisabled())
         FDataSet.EnableControls();
   }
@@ -26,7 +29,7 @@ public:
 
 private:
   TClientDataSet &FDataSet;
-  bool FWasDisabled;
+  bool FResumeAll;
 };
 
 // Resumes suspended view notifications completely for its lifetime (so that detail

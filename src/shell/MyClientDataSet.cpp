@@ -121,7 +121,7 @@ void TMyClientDataSet::SaveToFile(const QString &FileName, TDataPacketFormat, bo
   if (BeforeSaveToFile)
     BeforeSaveToFile(*this);
   {
-    const TControlsGuard controls(*this);
+    const TControlsGuard controls(*this, true);
     const TKeepRecord record(*this, aKeepRecord);
     if (FAutoMergeChange)
       MergeChangeLog();

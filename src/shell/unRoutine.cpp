@@ -103,7 +103,8 @@ double StrToFloatLocal(const QString &text)
     normalised.replace(QLatin1Char('.'), DecimalSeparator());
   bool ok = false;
   const double value = QLocale().toDouble(normalised.trimmed(), &ok);
-  if (!ok)
+  // "inf", "nan" and overflowing texts are no figure a caller can compute with.
+  if (!ok || !std::isfinite(value))
     throw EConvertError(FormatArgs(QStringLiteral("'%s' n'est pas une valeur numérique correcte"), text));
   return value;
 }

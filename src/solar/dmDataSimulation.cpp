@@ -90,9 +90,15 @@ void FillAnalyticIrradiance(TdtmData &aData, int aAngstrom, double aRendementOnd
     }
   }
 
-  const int offset = GetTimeZoneOffset(aDate);
-  const TDateTime maskMatin = aMaskMatin != 0 ? IncMinute(aMaskMatin, -offset) : 0;
-  const TDateTime maskSoir = aMaskSoir != 0 ? IncMinute(aMaskSoir, -offset) : 0;
+  // Shade times are local clock times; the sites take them in UT, moved with the offset
+  // of the day they shade, so a change of summer time keeps them at the same clock time.
+  const auto shadeDay = [&group, aMaskMatin, aMaskSoir](TDateTime aDay) {
+    const int dayOffset = GetTimeZoneOffset(aDay);
+    for (const TGroupMember &member : group) {
+      member.Site->SetMaskMatin(aMaskMatin != 0 ? IncMinute(aMaskMatin, -dayOffset) : 0);
+      member.Site->SetMaskSoir(aMaskSoir != 0 ? IncMinute(aMaskSoir, -dayOffset) : 0);
+    }
+  };
   double totalPuissance = 0;
   for (const TGroupMember &member : group)
     totalPuissance += member.Site->Puissance();
@@ -104,8 +110,6 @@ void FillAnalyticIrradiance(TdtmData &aData, int aAngstrom, double aRendementOnd
     site.SetPuissanceOnduleurACMax(acMax);
     site.SetUsePOnduleurACMax(aUsePMax);
     site.SetRatioPuissance(totalPuissance);
-    site.SetMaskMatin(maskMatin);
-    site.SetMaskSoir(maskSoir);
     if (aTime == TTimeInterval::tiDay) {
       site.SetMeanTemp(aTemp);
       site.SetHR(GetClimateHR(aData, member.CalSolID, aDate) / 100.0);
@@ -116,6 +120,8 @@ void FillAnalyticIrradiance(TdtmData &aData, int aAngstrom, double aRendementOnd
   }
 
   if (aTime == TTimeInterval::tiDay) {
+    const int offset = GetTimeZoneOffset(aDate);
+    shadeDay(aDate);
     // Each site follows its Sun along the day's 5-minute samples.
     const TSeriesStep step(kDayStepMinutes / kMinutesPerDay);
     std::vector<TSunTrack> tracks;
@@ -175,6 +181,7 @@ void FillAnalyticIrradiance(TdtmData &aData, int aAngstrom, double aRendementOnd
                                 ? EncodeDate(date.Year, date.Month, DaysInAMonth(date.Year, date.Month))
                                 : EncodeDate(date.Year, 12, 31);
   for (TDateTime day = firstDay; day <= lastDay; day += 1) {
+    shadeDay(day);
     TGroupSums sums;
     int samples = 0;
     double hours = 0;

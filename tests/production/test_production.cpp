@@ -4,8 +4,12 @@
 #include "production/dmDataProduction.h"
 #include "shell/DataModuleFixture.h"
 #include "support/QtPrinters.h"
+#include "support/SuspensionDepth.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <numeric>
 
 namespace {
 
@@ -95,6 +99,16 @@ TEST_F(Production, TwelveMonthsAreWrittenAndReadBack)
   EXPECT_TRUE(GetProduction(db.data, YearToIDSource(2010), read));
   EXPECT_EQ(read, months);
   EXPECT_EQ(RowsInFile(), 1);
+
+  // Over a row whose Total disagrees with its months, the Total is the new months' sum,
+  // not the old Total corrected month by month.
+  db.data.cdsProd->Edit();
+  Prod("Total").SetAsInteger(5);
+  db.data.cdsProd->Post();
+  const TMonthData estimate{250, 350, 550, 650, 750, 800, 850, 780, 620, 450, 300, 228};
+  db.data.SetProduction(YearToIDSource(2010), estimate);
+  EXPECT_EQ(Prod("Total").AsInteger(), std::accumulate(estimate.begin(), estimate.end(), 0));
+  EXPECT_EQ(RowsInFile(), 1);
 }
 
 TEST_F(Production, AYearWithoutDataLeavesNoRow)
@@ -147,6 +161,38 @@ TEST_F(Production, ReadsFollowTheInstallationEvenWithNotificationsSuspended)
   EXPECT_TRUE(db.data.cdsData->ControlsDisabled());
   db.data.cdsData->EnableControls();
   EXPECT_FALSE(db.data.cdsData->ControlsDisabled());
+}
+
+// The PVGIS figures and the after-scroll handler, called inside a window's own
+// suspension of the installation grid, leave that suspension as they found it.
+TEST_F(Production, PVGisFiguresAndScrollingLeaveTheSuspensionDepthAsFound)
+{
+  for (const int id : {first, second}) {
+    ASSERT_TRUE(db.data.cdsData->Locate(kID, id));
+    TMonthData prod;
+    prod.fill(100);
+    db.data.SetProduction(0, prod);
+  }
+  const struct {
+    const char *name;
+    std::function<void()> call;
+  } operations[] = {
+      {"GetProdDayPVGis", [this] { db.data.GetProdDayPVGis(EncodeDate(2015, 6, 15)); }},
+      {"GetProdMonthPVGis", [this] { db.data.GetProdMonthPVGis(3); }},
+      {"AfterScroll", [this] { db.data.cdsData->Locate(kID, second); }},
+  };
+  for (const bool singleSite : {false, true})
+    for (const auto &operation : operations)
+      for (const int depth : {0, 1, 2}) {
+        SCOPED_TRACE(testing::Message() << operation.name << ", single-site view " << singleSite
+                                        << ", depth " << depth);
+        ASSERT_TRUE(db.data.cdsData->Locate(kID, first));
+        db.data.SetFilter(singleSite);
+        for (int i = 0; i < depth; ++i)
+          db.data.cdsData->DisableControls();
+        operation.call();
+        EXPECT_EQ(TakeSuspensionDepth(*db.data.cdsData), depth);
+      }
 }
 
 TEST_F(Production, TheRowsShownAreTheCurrentInstallationsOrderedBySource)

@@ -94,8 +94,9 @@ TEST(StrToFloatLocal, AcceptsBothSeparatorsAndRaisesOnText)
   EXPECT_DOUBLE_EQ(StrToFloatLocal(QStringLiteral("2.5")), 2.5);
   EXPECT_DOUBLE_EQ(StrToFloatLocal(QStringLiteral("-0.0045")), -0.0045);
   EXPECT_DOUBLE_EQ(StrToFloatLocal(QString()), 0.0);
-  EXPECT_THROW(StrToFloatLocal(QStringLiteral("abc")), EConvertError);
-  EXPECT_THROW(StrToFloatLocal(QStringLiteral("1.2.3")), EConvertError);
+  EXPECT_DOUBLE_EQ(StrToFloatLocal(QStringLiteral("1,5e300")), 1.5e300);  // large but finite
+  for (const char *text : {"abc", "1.2.3", "inf", "-inf", "nan", "1e999", "-1,5e999"})
+    EXPECT_THROW(StrToFloatLocal(QString::fromLatin1(text)), EConvertError) << text;
 }
 
 TEST(CleanFileName, ReplacesEveryForbiddenCharacter)

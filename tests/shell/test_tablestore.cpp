@@ -4,6 +4,7 @@
 #include "shell/MyClientDataSet.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedDialogs.h"
+#include "support/SuspensionDepth.h"
 #include "support/TempDir.h"
 
 #include <QDir>
@@ -185,16 +186,32 @@ TEST_F(TableStore, ClosingSavesAChangedTable)
   EXPECT_EQ(NamesInFile(path).size(), 2);
 }
 
-TEST_F(TableStore, SavingKeepsTheCurrentRowAndResumesNotifications)
+// A save keeps the current row and leaves the suspension of view notifications as it
+// found it; views live before the save are live after it, even when a handler run by
+// the save (going back to the row) suspends them without resuming.
+TEST_F(TableStore, SavingKeepsTheCurrentRowAndTheSuspensionDepth)
 {
+  const struct {
+    int depth;
+    bool handlerSuspends;
+  } cases[] = {{0, false}, {1, false}, {2, false}, {0, true}};
   OpenWith({{0, QStringLiteral("a")}, {1, QStringLiteral("b")}, {2, QStringLiteral("c")}});
-  table.Locate(QStringLiteral("Nom"), QStringLiteral("b"));
-  table.Edit();
-  table.FieldByName(QStringLiteral("Valeur")).SetAsInteger(5);
-  table.Post();
-  table.SaveToFile();
-  EXPECT_EQ(table.FieldByName(QStringLiteral("Nom")).AsString(), QStringLiteral("b"));
-  EXPECT_FALSE(table.ControlsDisabled());
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << "depth " << c.depth << ", handler suspends " << c.handlerSuspends);
+    table.Locate(QStringLiteral("Nom"), QStringLiteral("b"));
+    table.Edit();
+    table.FieldByName(QStringLiteral("Valeur")).SetAsInteger(5 + c.depth);
+    table.Post();
+    for (int i = 0; i < c.depth; ++i)
+      table.DisableControls();
+    if (c.handlerSuspends)
+      table.AfterScroll = [](TClientDataSet &t) { t.DisableControls(); };
+    table.SaveToFile();
+    table.AfterScroll = {};
+    EXPECT_FALSE(table.DataChanged());
+    EXPECT_EQ(table.FieldByName(QStringLiteral("Nom")).AsString(), QStringLiteral("b"));
+    EXPECT_EQ(TakeSuspensionDepth(table), c.depth);
+  }
 }
 
 TEST_F(TableStore, SaveEventsSurroundTheSave)

@@ -123,22 +123,60 @@ TEST_F(Simulation, PowerThatNeverFallsBackEndsProductionAtTheLastSample)
 TEST_F(Simulation, MorningShadeSuppressesTheBeamUntilItsLocalTime)
 {
   db.AddInstallation(1, module, 12, {{QStringLiteral("CalSolID"), 3}});
-  const TDateTime day = EncodeDate(2010, 6, 21);
-  Run(day, TTimeInterval::tiDay);
-  std::vector<double> open;
-  for (int row = 0; row < Results().RecordCount(); ++row)
-    open.push_back(Value(row, "Irradiance"));
-  // 08:30 local in summer is 06:30 UT.
-  Run(day, TTimeInterval::tiDay, EncodeDateTime(2010, 6, 21, 8, 30, 0));
-  const int halfPastEight = (8 * 60 + 30 - 5 * 60) / 5;
-  for (int row = 0; row < Results().RecordCount(); ++row) {
-    const double full = open[static_cast<std::size_t>(row)];
-    if (row < halfPastEight)
-      EXPECT_LE(Value(row, "Irradiance"), full) << row;  // diffuse light only
-    else
-      EXPECT_EQ(Value(row, "Irradiance"), full) << row;
+  const struct {
+    TDateTime Day;
+    int Hour, Minute;  // local clock time
+  } cases[] = {
+      {EncodeDate(2010, 6, 21), 8, 30},  // 06:30 UT in summer
+      {EncodeDate(2011, 1, 15), 10, 0},  // 09:00 UT in winter
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << "day " << c.Day);
+    Run(c.Day, TTimeInterval::tiDay);
+    std::vector<double> open;
+    for (int row = 0; row < Results().RecordCount(); ++row)
+      open.push_back(Value(row, "Irradiance"));
+    Run(c.Day, TTimeInterval::tiDay, EncodeTime(c.Hour, c.Minute, 0));
+    const int shadeEnd = (c.Hour * 60 + c.Minute - 5 * 60) / 5;
+    for (int row = 0; row < Results().RecordCount(); ++row) {
+      const double full = open[static_cast<std::size_t>(row)];
+      if (row < shadeEnd)
+        EXPECT_LE(Value(row, "Irradiance"), full) << row;  // diffuse light only
+      else
+        EXPECT_EQ(Value(row, "Irradiance"), full) << row;
+    }
+    EXPECT_LT(Value(shadeEnd - 1, "Irradiance"), open[static_cast<std::size_t>(shadeEnd - 1)] - 100);
   }
-  EXPECT_LT(Value(halfPastEight - 1, "Irradiance"), open[halfPastEight - 1] - 100);
+}
+
+TEST_F(Simulation, YearRunShadesEveryDayUntilTheSameLocalTime)
+{
+  // A morning shade until 09:00 local time: 08:00 UT in winter, 07:00 UT in summer,
+  // changing on the last Sundays of March and October (27 March and 30 October 2011).
+  db.AddInstallation(1, module, 12, {{QStringLiteral("CalSolID"), 3}});
+  Run(EncodeDate(2011, 7, 4), TTimeInterval::tiYear, EncodeTime(9, 0, 0));
+  ASSERT_EQ(Results().RecordCount(), 365);
+  TPVSite &site = db.Sites().Items(0);
+  const auto energyShadedUntil = [&site](TDateTime aDay, int aHourUT) {
+    site.SetMaskMatin(EncodeTime(aHourUT, 0, 0));
+    double g = 0, p = 0, k = 0, energy = 0, surplus = 0, hours = 0;
+    site.GetDataForADay(aDay, 0, g, p, k, energy, surplus, hours);
+    return energy;
+  };
+  const struct {
+    TDateTime Day;
+    int HourUT;
+  } cases[] = {
+      {EncodeDate(2011, 1, 15), 8}, {EncodeDate(2011, 3, 26), 8}, {EncodeDate(2011, 3, 27), 7},
+      {EncodeDate(2011, 7, 15), 7}, {EncodeDate(2011, 10, 29), 7}, {EncodeDate(2011, 10, 30), 8},
+  };
+  for (const auto &c : cases) {
+    const int row = static_cast<int>(c.Day - EncodeDate(2011, 1, 1));
+    ASSERT_EQ(Value(row, "Date"), c.Day);
+    EXPECT_EQ(Value(row, "Energie"), energyShadedUntil(c.Day, c.HourUT)) << row;
+    // The hour the other offset would give shades a different part of the morning.
+    EXPECT_NE(Value(row, "Energie"), energyShadedUntil(c.Day, c.HourUT == 8 ? 7 : 8)) << row;
+  }
 }
 
 TEST_F(Simulation, SingleInstallationDaysAreTheSiteModelsDays)
