@@ -106,7 +106,7 @@ TEST_F(Production, TwelveMonthsAreWrittenAndReadBack)
   Prod("Total").SetAsInteger(5);
   db.data.cdsProd->Post();
   const TMonthData estimate{250, 350, 550, 650, 750, 800, 850, 780, 620, 450, 300, 228};
-  db.data.SetProduction(YearToIDSource(2010), estimate);
+  SetProduction(db.data, YearToIDSource(2010), estimate);
   EXPECT_EQ(Prod("Total").AsInteger(), std::accumulate(estimate.begin(), estimate.end(), 0));
   EXPECT_EQ(RowsInFile(), 1);
 }
@@ -171,14 +171,14 @@ TEST_F(Production, PVGisFiguresAndScrollingLeaveTheSuspensionDepthAsFound)
     ASSERT_TRUE(db.data.cdsData->Locate(kID, id));
     TMonthData prod;
     prod.fill(100);
-    db.data.SetProduction(0, prod);
+    SetProduction(db.data, 0, prod);
   }
   const struct {
     const char *name;
     std::function<void()> call;
   } operations[] = {
-      {"GetProdDayPVGis", [this] { db.data.GetProdDayPVGis(EncodeDate(2015, 6, 15)); }},
-      {"GetProdMonthPVGis", [this] { db.data.GetProdMonthPVGis(3); }},
+      {"GetProdDayPVGis", [this] { GetProdDayPVGis(db.data, EncodeDate(2015, 6, 15)); }},
+      {"GetProdMonthPVGis", [this] { GetProdMonthPVGis(db.data, 3); }},
       {"AfterScroll", [this] { db.data.cdsData->Locate(kID, second); }},
   };
   for (const bool singleSite : {false, true})
