@@ -5,6 +5,12 @@
 
 using TDateTime = double;
 
+inline constexpr double kMinutesPerDay = 1440.0;
+inline constexpr double kHoursPerDay = 24.0;
+
+// t moved by a number of minutes (negative: earlier).
+constexpr TDateTime IncMinute(TDateTime t, double minutes) { return t + minutes / kMinutesPerDay; }
+
 struct TDateParts {
   int Year = 0;
   int Month = 0;

@@ -3,11 +3,9 @@
 // results table.
 
 #include "platform/DateUtils.h"
+#include "solar/SimulationRun.h"
 
 class TdtmData;
-
-// Period of a theoretical production run.
-enum class TTimeInterval { tiDay, tiMonth, tiYear };
 
 // Theoretical production of the current installation, or of all installations of its
 // site when the single-site view is on, written into aData.cdsOnduleurAnalytic: one row

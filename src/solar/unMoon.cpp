@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr double kJulianDayJ2000 = 2451545.0;
-constexpr double kDaysPerCentury = 36525.0;
 // Altitude of the Sun's centre at rise and set: refraction and semi-diameter, −50′.
 constexpr double kStandardAltitude = -0.8333333;
 
@@ -26,8 +24,8 @@ QString E_NoRiseSet::Message() const { return QString::fromUtf8(what()); }
 
 double GetSiderealTime(TDateTime t, const TNutation &nutation)
 {
-  const double jd = DateTimeToJulian(t) - kJulianDayJ2000;
-  const double T = jd / kDaysPerCentury;
+  const double jd = DateTimeToJulian(t) - JulianDayJ2000;
+  const double T = jd / DaysPerJulianCentury;
   return Normalize360(280.46061837 + 360.98564736629 * jd + T * T * (0.000387933 - T / 38710000.0) +
                       nutation.DeltaPsi * nutation.CosEpsilon);
 }

@@ -8,15 +8,12 @@
 
 namespace {
 
-constexpr double kMinutesPerDay = 1440.0;
-constexpr int kSampleMinutes = 10;
+constexpr int kSampleMinutes = TPVSite::kSampleMinutes;
 // kWh per W held for one sample.
-constexpr double kEnergyPerSample = kSampleMinutes / kMinutesPerDay * 24.0 / 1000.0;
+constexpr double kEnergyPerSample = kSampleMinutes / kMinutesPerDay * kHoursPerDay / 1000.0;
 constexpr double kDefaultTempCoeff = -0.45;
 constexpr double kDefaultNoct = 48.0;
 constexpr double kDefaultHR = 0.75;
-
-TDateTime IncMinute(TDateTime t, double minutes) { return t + minutes / kMinutesPerDay; }
 
 // The monthly values around date, interpolated at its day of the year.
 double InterpolateMonths(const TPVSite::TMonthValues &values, TDateTime date)

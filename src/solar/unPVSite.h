@@ -13,6 +13,8 @@
 class TPVSite {
 public:
   static constexpr int MaxSamplesPerDay = 289;
+  // Minutes between two samples of a simulated day.
+  static constexpr int kSampleMinutes = 10;
   using TMonthValues = std::array<int, 12>;  // January first
 
   explicit TPVSite(int aID);
@@ -104,6 +106,6 @@ private:
   double FPuissanceOnduleurACMax = 0;
   bool FUsePOnduleurACMax = false;
   double FRatioPuissance = 0;
-  // Rotation of the Sun's series over the 10 minutes between two samples of a day.
+  // Rotation of the Sun's series between two samples of a day.
   TSeriesStep FSampleStep;
 };

@@ -4,9 +4,6 @@
 
 namespace {
 
-constexpr double kDaysPerMillennium = 365250.0;
-constexpr double kDaysPerCentury = 36525.0;
-
 // (sin, cos) of an angle turned on by an angle of the given (sin, cos).
 void Rotate(double &aSin, double &aCos, double aStepSin, double aStepCos)
 {
@@ -20,7 +17,7 @@ void Rotate(double &aSin, double &aCos, double aStepSin, double aStepCos)
 TSeriesStep::TSeriesStep(TDateTime aStep)
 {
   const TVSOPTerm *terms = VSOPEarthTerms();
-  const double deltaTau = aStep / kDaysPerMillennium;
+  const double deltaTau = aStep / DaysPerJulianMillennium;
   for (int i = 0; i < VSOPEarthTermTotal; ++i) {
     FCos[i] = std::cos(terms[i].C * deltaTau);
     FSin[i] = std::sin(terms[i].C * deltaTau);
@@ -29,7 +26,7 @@ TSeriesStep::TSeriesStep(TDateTime aStep)
   for (int coordinate = 0; coordinate < 3; ++coordinate)
     for (int power = 0; power < 6; ++power)
       FRanges[coordinate][power] = VSOPEarthSeries(static_cast<TVSOPCoordinate>(coordinate), power);
-  const double deltaT = aStep / kDaysPerCentury;
+  const double deltaT = aStep / DaysPerJulianCentury;
   FNutation.SinTwoSun = SinD(TwoSunRate * deltaT);
   FNutation.CosTwoSun = CosD(TwoSunRate * deltaT);
   FNutation.SinTwoMoon = SinD(TwoMoonRate * deltaT);

@@ -9,9 +9,6 @@ namespace {
 
 constexpr double kDegToRad = DegreesToRadians;
 constexpr double kRadToDeg = RadiansToDegrees;
-constexpr double kDaysPerMillennium = 365250.0;
-constexpr double kJulianDayJ2000 = 2451545.0;
-constexpr double kDaysPerCentury = 36525.0;
 
 // Frame-tie constants of the FK5 conversion, 0.09033″ and 0.03916″.
 const double kFK5LongitudeShift = 0.09033 / 3600.0 * kDegToRad;
@@ -33,7 +30,7 @@ double EvaluateCoordinate(TVSOPCoordinate coordinate, double tau)
 
 double DateTimeToJulian(TDateTime t) { return t + JulianDayOffset; }
 
-double VSOPTau(TDateTime t) { return (t - J2000Base - 0.5) / kDaysPerMillennium; }
+double VSOPTau(TDateTime t) { return (t - J2000Base - 0.5) / DaysPerJulianMillennium; }
 
 double EvaluateVSOPSeries(int first, int count, double tau)
 {
@@ -79,7 +76,7 @@ void GetHeliocentricPosition(TDateTime t, double &L, double &B, double &R)
   R = c.R;
 }
 
-double NutationCenturies(TDateTime t) { return (DateTimeToJulian(t) - kJulianDayJ2000) / kDaysPerCentury; }
+double NutationCenturies(TDateTime t) { return (DateTimeToJulian(t) - JulianDayJ2000) / DaysPerJulianCentury; }
 
 TNutationArguments GetNutationArguments(double centuries)
 {

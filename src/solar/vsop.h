@@ -13,6 +13,11 @@
 inline constexpr double J2000Base = 36526.0;
 // Julian day = date-time + JulianDayOffset.
 inline constexpr double JulianDayOffset = 2415018.5;
+// Julian day of J2000.0 (1 January 2000 12:00).
+inline constexpr double JulianDayJ2000 = 2451545.0;
+// Days in a Julian century and millennium, the units of the series' time arguments.
+inline constexpr double DaysPerJulianCentury = 36525.0;
+inline constexpr double DaysPerJulianMillennium = 365250.0;
 // Kilometres in one astronomical unit, as the distances are reported.
 inline constexpr double KilometresPerAU = 149597869.0;
 
