@@ -1,6 +1,7 @@
 #include "app/frmMain.h"
 
 #include "platform/ClientDataSet.h"
+#include "platform/QueltaError.h"
 #include "platform/TableModel.h"
 #include "platform/UserDialogs.h"
 #include "shell/dmData.h"
@@ -109,9 +110,9 @@ void TFormMain::OpenDatabase()
   FDataOpening = true;
   try {
     FData.Open();
-  } catch (const std::exception &error) {
+  } catch (const EQueltaError &error) {
     // The tables not yet opened stay closed and the window no longer updates itself.
-    UserDialogs().MessageDlg(QString::fromUtf8(error.what()), TMsgDlgType::mtError, mbOK);
+    UserDialogs().MessageDlg(error.Message(), TMsgDlgType::mtError, mbOK);
     return;
   }
   FDataOpening = false;
@@ -136,8 +137,8 @@ void TFormMain::closeEvent(QCloseEvent *event)
   FDataOpening = true;
   try {
     FData.Close();
-  } catch (const std::exception &error) {
-    UserDialogs().MessageDlg(QString::fromUtf8(error.what()), TMsgDlgType::mtError, mbOK);
+  } catch (const EQueltaError &error) {
+    UserDialogs().MessageDlg(error.Message(), TMsgDlgType::mtError, mbOK);
   }
   event->accept();
 }

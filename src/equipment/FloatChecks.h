@@ -3,21 +3,15 @@
 // number is an arithmetic failure: it is raised as EMathError instead of letting an
 // infinity or a NaN travel on (no floating-point traps are relied upon).
 
+#include "platform/QueltaError.h"
+
 #include <QString>
 
 #include <cmath>
-#include <stdexcept>
 
-class EMathError : public std::runtime_error {
+class EMathError : public EQueltaError {
 public:
-  explicit EMathError(const QString &message)
-      : std::runtime_error(message.toStdString()), FMessage(message)
-  {
-  }
-  QString Message() const { return FMessage; }
-
-private:
-  QString FMessage;
+  using EQueltaError::EQueltaError;
 };
 
 namespace FloatCheck {

@@ -3,22 +3,15 @@
 // is one byte) and read in Windows-1252 unless the file starts with a UTF-8 or UTF-16
 // byte-order mark.
 
+#include "platform/QueltaError.h"
+
 #include <QString>
 #include <QStringList>
 
-#include <stdexcept>
-
 // A file that cannot be read or written; the message is meant for the user.
-class EKeyValueFileError : public std::runtime_error {
+class EKeyValueFileError : public EQueltaError {
 public:
-  explicit EKeyValueFileError(const QString &message)
-      : std::runtime_error(message.toStdString()), FMessage(message)
-  {
-  }
-  QString Message() const { return FMessage; }
-
-private:
-  QString FMessage;
+  using EQueltaError::EQueltaError;
 };
 
 // Values by key of a file's lines; keys compare without regard to case and the first

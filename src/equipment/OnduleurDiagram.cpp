@@ -12,7 +12,6 @@
 #include <QPicture>
 
 #include <algorithm>
-#include <exception>
 
 namespace {
 
@@ -212,7 +211,7 @@ void TOnduleur::DrawOnduleur(int aWidth, int aHeight, int aIrradiation, QImage &
   QPainter canvas(&aDiagram);
   try {
     PaintOnduleur(canvas, aWidth, aHeight, aIrradiation);
-  } catch (const std::exception &) {
+  } catch (const EMathError &) {
     // The bitmap keeps whatever was drawn before the failure.
   }
 }

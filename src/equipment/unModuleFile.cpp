@@ -19,9 +19,9 @@ const QString DegreeKey = QStringLiteral("NOCT(°C)");
 constexpr std::int32_t DefaultNOCT = 48;
 
 // Raised for a value that cannot be taken; the reader turns it into its message.
-class EModuleValue : public std::runtime_error {
+class EModuleValue : public EQueltaError {
 public:
-  EModuleValue() : std::runtime_error("module value") {}
+  EModuleValue() : EQueltaError(QStringLiteral("Valeur de module incorrecte")) {}
 };
 
 double ReadReal(const TKeyValues &values, const QString &key)
@@ -166,7 +166,7 @@ bool TModule::LoadFromFile(const QString &aFile, bool aInitialize)
   TModuleData data;
   try {
     data = ReadModuleFile(TKeyValues::FromFile(aFile));
-  } catch (const std::exception &) {
+  } catch (const EQueltaError &) {
     UserDialogs().ShowMessage(QStringLiteral("Erreur lors de la lecture du fichier module"));
     return false;
   }
@@ -213,7 +213,7 @@ bool TModule::LoadFromDB(TClientDataSet &aDataBase, bool aInitialize)
   TModuleData data;
   try {
     data = ReadModuleRecord(aDataBase);
-  } catch (const std::exception &) {
+  } catch (const EQueltaError &) {
     UserDialogs().ShowMessage(QStringLiteral("Erreur lors de la lecture de la base"));
     return false;
   }

@@ -47,7 +47,7 @@ bool TModule::Fit()
         return Initialize();
     }
     return true;
-  } catch (const std::exception &) {
+  } catch (const EMathError &) {
     return false;
   }
 }

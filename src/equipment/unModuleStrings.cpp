@@ -3,17 +3,14 @@
 #include "equipment/unModule.h"
 #include "equipment/unMultiModule.h"
 
-#include <stdexcept>
+#include "platform/QueltaError.h"
 
 namespace {
 
 // Raised for a configuration that describes no array.
-class EStringConfiguration : public std::invalid_argument {
+class EStringConfiguration : public EQueltaError {
 public:
-  explicit EStringConfiguration(const QString &message)
-      : std::invalid_argument(message.toStdString())
-  {
-  }
+  using EQueltaError::EQueltaError;
 };
 
 void CheckConfiguration(const TStringConfiguration &aString)

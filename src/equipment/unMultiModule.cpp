@@ -1,9 +1,9 @@
 #include "equipment/unMultiModule.h"
 
+#include "equipment/FloatChecks.h"
 #include "equipment/TableInterpolation.h"
 
 #include <cmath>
-#include <exception>
 #include <map>
 #include <stdexcept>
 
@@ -40,7 +40,10 @@ TModule &TMultiModule::Module(int s, int p) const
   int index = p;
   for (int k = 0; k < s; ++k)
     index += FStrings[static_cast<std::size_t>(k)].NbModule;
-  return *FListModule.at(static_cast<std::size_t>(index));
+  // An array built without any module raises instead of reading past its list.
+  if (index < 0 || static_cast<std::size_t>(index) >= FListModule.size())
+    throw EQueltaError(QStringLiteral("Le champ ne contient pas ce module"));
+  return *FListModule[static_cast<std::size_t>(index)];
 }
 
 bool TMultiModule::Initialize()
@@ -50,7 +53,7 @@ bool TMultiModule::Initialize()
   try {
     for (const auto &module : FListModule)
       module->Initialize();
-  } catch (const std::exception &) {
+  } catch (const EMathError &) {
     return false;
   }
   return true;
@@ -70,7 +73,7 @@ bool TMultiModule::Initialize(const TModuleData &aData)
     first.Initialize(aData);
     for (std::size_t k = 1; k < FListModule.size(); ++k)
       FListModule[k]->Assign(first);
-  } catch (const std::exception &) {
+  } catch (const EMathError &) {
     return false;
   }
   return true;
@@ -98,8 +101,7 @@ void TMultiModule::Update(double aG, double aT)
 
 void TMultiModule::UpdateSameModules(double aG, double aT)
 {
-  // at(): an array built without any module raises instead of reading past its list.
-  const TModule &first = *FListModule.at(0);
+  const TModule &first = Module(0, 0);
   const double u = first.GetUoc(aG, aT);
   const double c = first.GetIsc(aG, aT);
   TStringsProperty &whole = Whole();
@@ -279,7 +281,7 @@ void TMultiModule::EnsureMpp(double aG, double aT)
   std::vector<double> i(CurvePoints);
   try {
     GetCaracteristique(aG, aT, u, i);
-  } catch (const std::exception &) {
+  } catch (const EQueltaError &) {
     FMPPComputed = false;
   }
 }
@@ -330,7 +332,7 @@ void TMultiModule::I_F_U(double aG, double aT, double aU, double &aI, double &aP
     GetCaracteristique(aG, aT, u, i);
     aI = Interpolate(u, i, aU);
     aP = aU * aI;
-  } catch (const std::exception &) {
+  } catch (const EQueltaError &) {
   }
 }
 
@@ -342,6 +344,6 @@ void TMultiModule::U_F_I(double aG, double aT, double aI, double &aU, double &aP
     GetCaracteristique(aG, aT, u, i);
     aU = InverseInterpolate(u, i, aI);
     aP = aI * aU;
-  } catch (const std::exception &) {
+  } catch (const EQueltaError &) {
   }
 }

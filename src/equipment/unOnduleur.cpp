@@ -1,11 +1,11 @@
 #include "equipment/unOnduleur.h"
 
 #include "platform/Numbers.h"
+#include "platform/QueltaError.h"
 #include "platform/UserDialogs.h"
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 
 namespace {
 
@@ -176,7 +176,7 @@ std::int32_t TOnduleur::FoundSolution(double aDeltaR, double aIrr, bool aDefault
     });
     FSolutionList = std::move(list);
     return SolutionCount();
-  } catch (const std::exception &) {
+  } catch (const EQueltaError &) {
     if (FShowErrorMessage)
       UserDialogs().ShowMessage(HardwareErrorMessage);
     throw;

@@ -15,9 +15,9 @@
 
 namespace {
 
-class EOnduleurValue : public std::runtime_error {
+class EOnduleurValue : public EQueltaError {
 public:
-  EOnduleurValue() : std::runtime_error("inverter value") {}
+  EOnduleurValue() : EQueltaError(QStringLiteral("Valeur d'onduleur incorrecte")) {}
 };
 
 // A decimal number written with the user's decimal separator only (the other
@@ -98,7 +98,7 @@ bool TOnduleur::LoadFromFile(const QString &aFile)
   TOnduleurData data;
   try {
     data = ReadOnduleurFile(TKeyValues::FromFile(aFile));
-  } catch (const std::exception &) {
+  } catch (const EQueltaError &) {
     UserDialogs().ShowMessage(QStringLiteral("Erreur lors de la lecture du fichier"));
     return false;
   }
@@ -133,7 +133,7 @@ bool TOnduleur::LoadFromDB(TClientDataSet &aDataBase)
   TOnduleurData data;
   try {
     data = ReadOnduleurRecord(aDataBase);
-  } catch (const std::exception &) {
+  } catch (const EQueltaError &) {
     UserDialogs().ShowMessage(QStringLiteral("Erreur lors de la lecture de la base"));
     return false;
   }

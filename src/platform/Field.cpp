@@ -10,11 +10,6 @@
 #include <cmath>
 #include <limits>
 
-EDatabaseError::EDatabaseError(const QString &message)
-    : std::runtime_error(message.toStdString()), FMessage(message)
-{
-}
-
 int CompareFieldValues(const QVariant &a, const QVariant &b, bool caseInsensitive)
 {
   const bool aNull = a.isNull();

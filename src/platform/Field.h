@@ -2,12 +2,11 @@
 // Field definitions and typed field access of the in-memory table.
 
 #include "platform/DateUtils.h"
+#include "platform/QueltaError.h"
 
 #include <QString>
 #include <QVariant>
 #include <Qt>
-
-#include <stdexcept>
 
 class TClientDataSet;
 
@@ -28,13 +27,9 @@ enum class TFieldType {
 enum class TFieldKind { fkData, fkLookup };
 
 // Every failure of the table layer; the message is meant for the user.
-class EDatabaseError : public std::runtime_error {
+class EDatabaseError : public EQueltaError {
 public:
-  explicit EDatabaseError(const QString &message);
-  QString Message() const { return FMessage; }
-
-private:
-  QString FMessage;
+  using EQueltaError::EQueltaError;
 };
 
 // What a field is and how it is shown. Lookup fields take their value from another

@@ -86,7 +86,7 @@ public:
     try {
       if (FKeep && !FMark.IsNull() && FDataSet.Active() && FDataSet.BookmarkValid(FMark))
         FDataSet.GotoBookmark(FMark);
-    } catch (const std::exception &) {
+    } catch (...) {
     }
     FDataSet.FreeBookmark(FMark);
   }

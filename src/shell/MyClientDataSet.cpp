@@ -147,7 +147,7 @@ void TMyClientDataSet::LoadFromFile(bool ControlEnabled, const QString &FileName
     DisableControls();
   try {
     LoadRowsFromFile(name);
-  } catch (const std::exception &) {
+  } catch (const EDatabaseError &) {
     const QString backup = ChangeFileExt(name, QStringLiteral(".bak"));
     if (!QFile::exists(backup))
       throw EDatabaseError(ReadFailureMessage(name));
@@ -157,7 +157,7 @@ void TMyClientDataSet::LoadFromFile(bool ControlEnabled, const QString &FileName
     QFile::rename(backup, name);
     try {
       LoadRowsFromFile(name);
-    } catch (const std::exception &) {
+    } catch (const EDatabaseError &) {
       throw EDatabaseError(ReadFailureMessage(name));
     }
   }

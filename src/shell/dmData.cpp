@@ -147,7 +147,7 @@ void TdtmData::RebuildDataFile()
           clone.EmptyDataSet();
         clone.Close();
         clone.ClearFields();
-      } catch (const std::exception &) {
+      } catch (...) {
         // The clone holds nothing of value; a failed clean-up must not hide the cause.
       }
     }
@@ -249,7 +249,7 @@ double TdtmData::SumOverSite(const std::function<double()> &aValue)
       {
         try {
           table.Locate(kID, id);
-        } catch (const std::exception &) {
+        } catch (...) {
           // Nothing better to do than to stay where the walk ended.
         }
       }

@@ -1,6 +1,7 @@
 #include "shell/unFileLoader.h"
 
 #include "platform/Numbers.h"
+#include "platform/QueltaError.h"
 #include "platform/UserDialogs.h"
 
 #include <QFile>
@@ -83,7 +84,7 @@ TErrorLoading TFileLoader::LoadFileData(int aId, const TMapping &aMapping, TData
       if (column == QString(stop) && aData.at(i).toString().isEmpty())
         return TErrorLoading::elZero;
     }
-  } catch (const std::exception &) {
+  } catch (const EQueltaError &) {
     return TErrorLoading::elFile;
   }
   return TErrorLoading::elOK;

@@ -9,11 +9,6 @@
 
 #include <cmath>
 
-EConvertError::EConvertError(const QString &text)
-    : std::runtime_error(text.toStdString()), message(text)
-{
-}
-
 namespace {
 
 std::function<int()> &BiasSource()

@@ -4,20 +4,16 @@
 // and the quadratic interpolation of monthly values.
 
 #include "platform/DateUtils.h"
+#include "platform/QueltaError.h"
 
 #include <QString>
 
 #include <functional>
-#include <stdexcept>
 
 // A text that is not a number.
-class EConvertError : public std::runtime_error {
+class EConvertError : public EQueltaError {
 public:
-  explicit EConvertError(const QString &message);
-  QString Message() const { return message; }
-
-private:
-  QString message;
+  using EQueltaError::EQueltaError;
 };
 
 struct TInterpPoint {

@@ -18,9 +18,7 @@ double ReduceDayFraction(double m)
 
 }  // namespace
 
-E_NoRiseSet::E_NoRiseSet() : std::runtime_error("No rises or sets calculable") {}
-
-QString E_NoRiseSet::Message() const { return QString::fromUtf8(what()); }
+E_NoRiseSet::E_NoRiseSet() : EQueltaError(QStringLiteral("No rises or sets calculable")) {}
 
 double GetSiderealTime(TDateTime t, const TNutation &nutation)
 {

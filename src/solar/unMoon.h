@@ -4,18 +4,16 @@
 // Longitudes are positive WEST of Greenwich; instants are universal time.
 
 #include "platform/DateUtils.h"
+#include "platform/QueltaError.h"
 #include "solar/GPSPosition.h"
 #include "solar/vsop.h"
 
 #include <QString>
 
-#include <stdexcept>
-
 // The Sun neither rises nor sets that day (midnight sun or polar night).
-class E_NoRiseSet : public std::runtime_error {
+class E_NoRiseSet : public EQueltaError {
 public:
   E_NoRiseSet();
-  QString Message() const;
 };
 
 // Apparent sidereal time at Greenwich, degrees in [0, 360). The second form takes the

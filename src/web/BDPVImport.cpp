@@ -7,7 +7,7 @@
 #include <openssl/evp.h>
 
 #include <memory>
-#include <stdexcept>
+#include "platform/QueltaError.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ QString Signature(const QString &aBase)
   if (!context || EVP_DigestInit_ex(context.get(), EVP_md5(), nullptr) != 1 ||
       EVP_DigestUpdate(context.get(), bytes.constData(), static_cast<std::size_t>(bytes.size())) != 1 ||
       EVP_DigestFinal_ex(context.get(), digest, &length) != 1)
-    throw std::runtime_error("Calcul de la signature MD5 impossible");
+    throw EQueltaError(QStringLiteral("Calcul de la signature MD5 impossible"));
   return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(digest), length).toHex()).toLower();
 }
 

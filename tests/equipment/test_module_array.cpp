@@ -4,6 +4,7 @@
 #include "WorkedExamples.h"
 #include "equipment/TableInterpolation.h"
 #include "equipment/unMultiModule.h"
+#include "platform/QueltaError.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -56,8 +57,8 @@ TEST_F(WorkedArray, EmptyConfigurationRaisesInEveryOverload)
     try {
       calls[k]();
       ADD_FAILURE() << "overload " << k << " did not raise";
-    } catch (const std::invalid_argument &e) {
-      EXPECT_EQ(QString::fromStdString(e.what()), QStringLiteral("Nombre de string ne peut être nul"));
+    } catch (const EQueltaError &e) {
+      EXPECT_EQ(e.Message(), QStringLiteral("Nombre de string ne peut être nul"));
     }
   }
 }
