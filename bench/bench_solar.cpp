@@ -2,6 +2,10 @@
 // day, a month and a year, and for a site of ten installations over a year; with, for
 // scale, the same year evaluated sample by sample through the plain routines.
 
+#include "shell/CalSolClimFields.h"
+#include "shell/DataFields.h"
+#include "shell/ModuleFields.h"
+#include "shell/OnduleurFields.h"
 #include "shell/ShippedTables.h"
 #include "shell/dmData.h"
 #include "shell/unRoutine.h"
@@ -31,18 +35,23 @@ public:
     FSites = sites.get();
     FData.SetListPVSite(std::move(sites));
     FData.Open();
-    Add(*FData.cdsModule, {{"Modèle", "M"}, {"Puissance", 250.0}, {"Chute Puissance (%)", -0.45}, {"NOCT", 45.0}});
-    Add(*FData.cdsOnduleur, {{"Modèle", "O"}, {"Puissance AC Nom", "2,5"}});
-    std::vector<std::pair<const char *, QVariant>> station{{"ID", 1}, {"Latitude", 43.5}, {"Longitude", -5.4}};
-    const char *hr[12] = {"HR01", "HR02", "HR03", "HR04", "HR05", "HR06", "HR07", "HR08", "HR09", "HR10", "HR11", "HR12"};
+    Add(*FData.cdsModule, {{ModuleField::kModele, QStringLiteral("M")},
+                           {ModuleField::kPuissance, 250.0},
+                           {ModuleField::kChutePuissance, -0.45},
+                           {ModuleField::kNOCT, 45.0}});
+    Add(*FData.cdsOnduleur, {{OnduleurField::kModele, QStringLiteral("O")},
+                             {OnduleurField::kPuissanceACNom, QStringLiteral("2,5")}});
+    TValues station{
+        {CalSolClimField::kID, 1}, {CalSolClimField::kLatitude, 43.5}, {CalSolClimField::kLongitude, -5.4}};
     for (int m = 0; m < 12; ++m)
-      station.emplace_back(hr[m], QString::number(80 - 2 * std::min(m, 11 - m)));
+      station.emplace_back(CalSolClimField::HR(m + 1), QString::number(80 - 2 * std::min(m, 11 - m)));
     Add(*FData.cdsCalSolClim, station);
+    using namespace DataField;
     for (int i = 0; i < installations; ++i)
-      Add(*FData.cdsData, {{"IDSite", 1}, {"ID_Module", 0}, {"Nb_Module", 10 + i}, {"Latitude", 43.53},
-                           {"Longitude", -5.45}, {"Altitude", 200}, {"Orientation", -30 + 6 * i},
-                           {"Inclinaison", 15 + 2 * i}, {"CalSolID", 1}, {"Puissance_Fond", 400.0},
-                           {"Temp01", 6.0}, {"Temp04", 13.0}, {"Temp07", 24.0}, {"Temp10", 16.0}});
+      Add(*FData.cdsData, {{kIDSite, 1}, {kID_Module, 0}, {kNb_Module, 10 + i}, {kLatitude, 43.53},
+                           {kLongitude, -5.45}, {kAltitude, 200}, {kOrientation, -30 + 6 * i},
+                           {kInclinaison, 15 + 2 * i}, {kCalSolID, 1}, {kPuissance_Fond, 400.0},
+                           {Temp(1), 6.0}, {Temp(4), 13.0}, {Temp(7), 24.0}, {Temp(10), 16.0}});
     FData.SetFilter(true);
   }
   ~TBenchDatabase() { SetStandardBiasSource({}); }
@@ -57,11 +66,13 @@ public:
   TPVSite &Site() { return FSites->Items(0); }
 
 private:
-  static void Add(TClientDataSet &table, const std::vector<std::pair<const char *, QVariant>> &values)
+  using TValues = std::vector<std::pair<QString, QVariant>>;
+
+  static void Add(TClientDataSet &table, const TValues &values)
   {
     table.Append();
     for (const auto &[field, value] : values)
-      table.FieldByName(QString::fromUtf8(field)).SetAsVariant(value);
+      table.FieldByName(field).SetAsVariant(value);
     table.Post();
   }
 

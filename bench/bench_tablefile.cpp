@@ -1,6 +1,7 @@
 // The in-memory table and its file at the size of the module catalogue:
 // 16,830 rows of 37 fields (integers, reals and text, like the shipped catalogue).
 #include "platform/ClientDataSet.h"
+#include "shell/ModuleFields.h"
 
 #include <QTemporaryDir>
 
@@ -12,15 +13,15 @@ constexpr int CatalogueRows = 16830;
 std::unique_ptr<TClientDataSet> MakeCatalogue()
 {
   auto table = std::make_unique<TClientDataSet>();
-  table->AddFieldDef("ID", TFieldType::ftAutoInc).ReadOnly = false;
-  table->AddFieldDef("PI_ID", TFieldType::ftInteger);
-  table->AddFieldDef("Fabricant", TFieldType::ftString, 20);
-  table->AddFieldDef("Modèle", TFieldType::ftString, 40);
+  table->AddFieldDef(ModuleField::kID, TFieldType::ftAutoInc).ReadOnly = false;
+  table->AddFieldDef(ModuleField::kPI_ID, TFieldType::ftInteger);
+  table->AddFieldDef(ModuleField::kFabricant, TFieldType::ftString, 20);
+  table->AddFieldDef(ModuleField::kModele, TFieldType::ftString, 40);
   for (int i = 0; i < 27; ++i)
     table->AddFieldDef(QString("Réel %1").arg(i), TFieldType::ftFloat);
   for (int i = 0; i < 5; ++i)
     table->AddFieldDef(QString("Garantie %1").arg(i), TFieldType::ftInteger);
-  table->AddFieldDef("Data", TFieldType::ftString, 30);
+  table->AddFieldDef(ModuleField::kData, TFieldType::ftString, 30);
   table->CreateDataSet();
   table->DisableControls();
   for (int row = 0; row < CatalogueRows; ++row) {
@@ -56,7 +57,7 @@ void BM_OpenCatalogueOrderedByModel(benchmark::State &state)
   for (auto _ : state) {
     TClientDataSet table;
     table.SetFileName(dir.filePath("Module.cds"));
-    table.SetIndexFieldNames("Modèle");
+    table.SetIndexFieldNames(ModuleField::kModele);
     table.Open();
     benchmark::DoNotOptimize(table.RecordCount());
   }
@@ -72,7 +73,7 @@ void BM_LookupById(benchmark::State &state)
     table->Fields(1).SetAsInteger(1);
     table->Post();
     for (int id = 0; id < 1000; ++id)
-      benchmark::DoNotOptimize(table->Lookup("ID", id * 13, "Réel 0"));
+      benchmark::DoNotOptimize(table->Lookup(ModuleField::kID, id * 13, "Réel 0"));
   }
 }
 BENCHMARK(BM_LookupById)->Unit(benchmark::kMillisecond);

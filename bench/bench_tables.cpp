@@ -1,6 +1,7 @@
 // Opening the five shipped tables with the full catalogues, and saving the module
 // catalogue after a change. Run by hand: build-*/bin/bench_tables
 
+#include "shell/ModuleFields.h"
 #include "shell/dmData.h"
 
 #include <QDir>
@@ -65,7 +66,7 @@ void BM_SaveModuleCatalogue(benchmark::State &state)
   for (auto _ : state) {
     state.PauseTiming();
     modules.Edit();
-    modules.FieldByName(QStringLiteral("Puissance")).SetAsFloat(power += 1.0);
+    modules.FieldByName(ModuleField::kPuissance).SetAsFloat(power += 1.0);
     modules.Post();
     state.ResumeTiming();
     modules.SaveToFile(QString(), TDataPacketFormat::dfBinary, true);

@@ -4,6 +4,7 @@
 #include "platform/QueltaError.h"
 #include "platform/TableModel.h"
 #include "platform/UserDialogs.h"
+#include "shell/DataFields.h"
 #include "shell/dmData.h"
 
 #include <QCloseEvent>
@@ -99,7 +100,7 @@ void TFormMain::SaveSettings()
   FSettings->setValue(QStringLiteral("Placement/Geometry"), saveGeometry());
   FSettings->beginGroup(kSection);
   if (FData.cdsData->Active() && !FData.cdsData->IsEmpty())
-    FSettings->setValue(QStringLiteral("LastSite"), FData.cdsData->FieldByName(QStringLiteral("ID")).AsInteger());
+    FSettings->setValue(QStringLiteral("LastSite"), FData.cdsData->FieldByName(DataField::kID).AsInteger());
   FSettings->setValue(QStringLiteral("Version"), ProgramFileVersion());
   FSettings->endGroup();
   FSettings->sync();
@@ -116,7 +117,7 @@ void TFormMain::OpenDatabase()
     return;
   }
   FDataOpening = false;
-  FData.cdsData->Locate(QStringLiteral("ID"), FLastSite);
+  FData.cdsData->Locate(DataField::kID, FLastSite);
   UpdateData(true);
 }
 
@@ -126,9 +127,9 @@ void TFormMain::UpdateData(bool aScroll)
     return;
   TClientDataSet &installations = *FData.cdsData;
   const bool located = installations.RecordCount() > 0 &&
-                       installations.FieldByName(QStringLiteral("Latitude")).AsFloat() != 0;
+                       installations.FieldByName(DataField::kLatitude).AsFloat() != 0;
   if (aScroll && located)
-    setWindowTitle(QStringLiteral("%1 - %2").arg(kCaption, installations.FieldByName(QStringLiteral("Site")).AsString()));
+    setWindowTitle(QStringLiteral("%1 - %2").arg(kCaption, installations.FieldByName(DataField::kSite).AsString()));
 }
 
 void TFormMain::closeEvent(QCloseEvent *event)

@@ -6,6 +6,8 @@
 #include "equipment/unOnduleur.h"
 #include "platform/DelphiFormat.h"
 #include "platform/Numbers.h"
+#include "shell/ModuleFields.h"
+#include "shell/OnduleurFields.h"
 #include "shell/dmData.h"
 
 #include <QFileInfo>
@@ -28,7 +30,7 @@ bool EvaluateModule(TdtmData &aData, QImage &aBitmap, const QFont &aFont, int aN
   onduleur.DrawOnduleur(aBitmap.width(), aBitmap.height(), 1000, aBitmap);
   const double puissance = static_cast<double>(aNbModule) *
                            static_cast<double>(RoundHalfEven(
-                               aData.cdsModule->FieldByName(QStringLiteral("Puissance")).AsFloat())) *
+                               aData.cdsModule->FieldByName(ModuleField::kPuissance).AsFloat())) *
                            aNbString;
   aRapportPuissance = FormatArgs(
       QStringLiteral("Rapport de puissance DC du PV sur l'onduleur : %.0f%% du nominal, %.0f%% du max."),
@@ -46,25 +48,26 @@ bool ImportModule(TdtmData &aData, const QString &aFile)
   const auto set = [&t](const QString &field, const QVariant &value) {
     t.FieldByName(field).SetAsVariant(value);
   };
+  using namespace ModuleField;
   t.Append();
   // The model is named after the file, without its folder and its extension.
-  set(QStringLiteral("Modèle"), QFileInfo(aFile).completeBaseName());
-  set(QStringLiteral("Type Module"), d.TypeSI);
-  set(QStringLiteral("Nombre Cellule"), d.NbCell);
-  set(QStringLiteral("Puissance"), d.Puissance);
-  set(QStringLiteral("Tension MPP"), d.U_MPP);
-  set(QStringLiteral("Courant MPP"), d.I_MPP);
-  set(QStringLiteral("Tension CO"), d.U_CO);
-  set(QStringLiteral("Courant CC"), d.I_CC);
-  set(QStringLiteral("Chute Tension (%)"), d.T_U_CO_P);
-  set(QStringLiteral("Chute Courant (%)"), d.T_I_CC_P);
-  set(QStringLiteral("Chute Puissance (%)"), d.T_P_P);
-  set(QStringLiteral("NOCT"), d.NOCT);
-  set(QStringLiteral("Résistance Shunt"), d.R_Shunt);
-  set(QStringLiteral("Longueur_HT"), d.Longueur);
-  set(QStringLiteral("Largeur_HT"), d.Largeur);
-  set(QStringLiteral("Epaisseur"), d.Epaisseur);
-  set(QStringLiteral("Poids"), d.Poids);
+  set(kModele, QFileInfo(aFile).completeBaseName());
+  set(kTypeModule, d.TypeSI);
+  set(kNombreCellule, d.NbCell);
+  set(kPuissance, d.Puissance);
+  set(kTensionMPP, d.U_MPP);
+  set(kCourantMPP, d.I_MPP);
+  set(kTensionCO, d.U_CO);
+  set(kCourantCC, d.I_CC);
+  set(kChuteTension, d.T_U_CO_P);
+  set(kChuteCourant, d.T_I_CC_P);
+  set(kChutePuissance, d.T_P_P);
+  set(kNOCT, d.NOCT);
+  set(kResistanceShunt, d.R_Shunt);
+  set(kLongueur_HT, d.Longueur);
+  set(kLargeur_HT, d.Largeur);
+  set(kEpaisseur, d.Epaisseur);
+  set(kPoids, d.Poids);
   t.Post();
   return true;
 }
@@ -79,21 +82,22 @@ bool ImportOnduleur(TdtmData &aData, const QString &aFile)
   const auto set = [&t](const QString &field, const QVariant &value) {
     t.FieldByName(field).SetAsVariant(value);
   };
+  using namespace OnduleurField;
   t.Append();
   // The model is named after the file up to its first "." (the whole name without one).
-  set(QStringLiteral("Modèle"), QFileInfo(aFile).baseName());
-  set(QStringLiteral("Transfo"), o.Transfo);
-  set(QStringLiteral("Nombre MPP"), o.Nb_MPPT);
-  set(QStringLiteral("Puissance DC Nom"), o.PNominal_DC);
-  set(QStringLiteral("Puissance DC Max"), o.PMax_DC);
-  set(QStringLiteral("Puissance AC Nom"), o.PNominal_AC);
-  set(QStringLiteral("Puissance AC Max"), o.PMax_AC);
-  set(QStringLiteral("Tension MPP min"), o.UMin_MPP);
-  set(QStringLiteral("Tension MPP max"), o.UMax_MPP);
-  set(QStringLiteral("Tension DC Nom"), o.UNominale);
-  set(QStringLiteral("Tension DC Max"), o.UMax);
-  set(QStringLiteral("Courant DC Max"), o.IMax);
-  set(QStringLiteral("Rendement Euro-eta"), o.Rendement);
+  set(kModele, QFileInfo(aFile).baseName());
+  set(kTransfo, o.Transfo);
+  set(kNombreMPP, o.Nb_MPPT);
+  set(kPuissanceDCNom, o.PNominal_DC);
+  set(kPuissanceDCMax, o.PMax_DC);
+  set(kPuissanceACNom, o.PNominal_AC);
+  set(kPuissanceACMax, o.PMax_AC);
+  set(kTensionMPPMin, o.UMin_MPP);
+  set(kTensionMPPMax, o.UMax_MPP);
+  set(kTensionDCNom, o.UNominale);
+  set(kTensionDCMax, o.UMax);
+  set(kCourantDCMax, o.IMax);
+  set(kRendementEuroEta, o.Rendement);
   t.Post();
   return true;
 }

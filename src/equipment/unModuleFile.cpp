@@ -5,6 +5,7 @@
 #include "platform/ClientDataSet.h"
 #include "platform/DelphiFormat.h"
 #include "platform/UserDialogs.h"
+#include "shell/ModuleFields.h"
 #include "shell/unRoutine.h"
 
 #include <QFileInfo>
@@ -116,37 +117,37 @@ double Coefficient(double given, double byDefault, bool &real)
 
 TModuleData ReadModuleRecord(const TClientDataSet &db)
 {
-  const auto real = [&db](const char *name) {
-    const double value = db.FieldByName(QString::fromUtf8(name)).AsFloat();
+  const auto real = [&db](const QString &name) {
+    const double value = db.FieldByName(name).AsFloat();
     if (!std::isfinite(value))
       throw EModuleValue();
     return value;
   };
   TModuleData data;
-  data.TypeSI = db.FieldByName(QStringLiteral("Type Cellule")).AsString();
+  data.TypeSI = db.FieldByName(ModuleField::kTypeCellule).AsString();
   const QString cellType = data.TypeSI.toUpper();
   data.Amorphe = cellType != QLatin1String("MONO") && cellType != QLatin1String("POLY") &&
                  cellType != QLatin1String("HIT");
-  data.NbCell = db.FieldByName(QStringLiteral("Nombre Cellule")).AsInteger();
-  data.Puissance = real("Puissance");
-  data.U_MPP = real("Tension MPP");
-  data.I_MPP = real("Courant MPP");
-  data.U_CO = real("Tension CO");
-  data.I_CC = real("Courant CC");
-  data.R_Shunt = real("Résistance Shunt");
-  data.UMax = real("Tension Max");
-  data.NOCT = ToInt32(real("NOCT"));
+  data.NbCell = db.FieldByName(ModuleField::kNombreCellule).AsInteger();
+  data.Puissance = real(ModuleField::kPuissance);
+  data.U_MPP = real(ModuleField::kTensionMPP);
+  data.I_MPP = real(ModuleField::kCourantMPP);
+  data.U_CO = real(ModuleField::kTensionCO);
+  data.I_CC = real(ModuleField::kCourantCC);
+  data.R_Shunt = real(ModuleField::kResistanceShunt);
+  data.UMax = real(ModuleField::kTensionMax);
+  data.NOCT = ToInt32(real(ModuleField::kNOCT));
   if (data.NOCT == 0)
     data.NOCT = DefaultNOCT;
-  data.Longueur = real("Longueur_HT");
-  data.Largeur = real("Largeur_HT");
-  data.Epaisseur = real("Epaisseur");
-  data.Poids = real("Poids");
+  data.Longueur = real(ModuleField::kLongueur_HT);
+  data.Largeur = real(ModuleField::kLargeur_HT);
+  data.Epaisseur = real(ModuleField::kEpaisseur);
+  data.Poids = real(ModuleField::kPoids);
   const TDefaultCoefficients defaults = DefaultCoefficients(cellType);
   data.T_Real = true;
-  data.T_U_CO_P = Coefficient(real("Chute Tension (%)"), defaults.Voltage, data.T_Real);
-  data.T_I_CC_P = Coefficient(real("Chute Courant (%)"), defaults.Current, data.T_Real);
-  data.T_P_P = Coefficient(real("Chute Puissance (%)"), defaults.Power, data.T_Real);
+  data.T_U_CO_P = Coefficient(real(ModuleField::kChuteTension), defaults.Voltage, data.T_Real);
+  data.T_I_CC_P = Coefficient(real(ModuleField::kChuteCourant), defaults.Current, data.T_Real);
+  data.T_P_P = Coefficient(real(ModuleField::kChutePuissance), defaults.Power, data.T_Real);
   data.T_U_CO = data.T_U_CO_P * data.U_CO / 100;
   data.T_I_CC = data.T_I_CC_P * data.I_CC / 100;
   data.T_P = data.T_P_P * data.U_MPP * data.I_MPP / 100;

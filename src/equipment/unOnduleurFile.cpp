@@ -6,6 +6,7 @@
 #include "platform/DelphiFormat.h"
 #include "platform/Numbers.h"
 #include "platform/UserDialogs.h"
+#include "shell/OnduleurFields.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -65,25 +66,25 @@ TOnduleurData ReadOnduleurFile(const TKeyValues &values)
 
 TOnduleurData ReadOnduleurRecord(const TClientDataSet &db)
 {
-  const auto real = [&db](const char *name) {
-    const double value = db.FieldByName(QString::fromUtf8(name)).AsFloat();
+  const auto real = [&db](const QString &name) {
+    const double value = db.FieldByName(name).AsFloat();
     if (!std::isfinite(value))
       throw EOnduleurValue();
     return value;
   };
   TOnduleurData data;
-  data.Transfo = db.FieldByName(QStringLiteral("Transfo")).AsBoolean();
-  data.Nb_MPPT = db.FieldByName(QStringLiteral("Nombre MPP")).AsInteger();
-  data.PNominal_DC = real("Puissance DC Nom");
-  data.PMax_DC = real("Puissance DC Max");
-  data.PNominal_AC = real("Puissance AC Nom");
-  data.PMax_AC = real("Puissance AC Max");
-  data.UMin_MPP = real("Tension MPP min");
-  data.UMax_MPP = real("Tension MPP max");
-  data.UNominale = real("Tension DC Nom");
-  data.UMax = real("Tension DC Max");
-  data.IMax = real("Courant DC Max");
-  data.Rendement = real("Rendement Euro-eta");
+  data.Transfo = db.FieldByName(OnduleurField::kTransfo).AsBoolean();
+  data.Nb_MPPT = db.FieldByName(OnduleurField::kNombreMPP).AsInteger();
+  data.PNominal_DC = real(OnduleurField::kPuissanceDCNom);
+  data.PMax_DC = real(OnduleurField::kPuissanceDCMax);
+  data.PNominal_AC = real(OnduleurField::kPuissanceACNom);
+  data.PMax_AC = real(OnduleurField::kPuissanceACMax);
+  data.UMin_MPP = real(OnduleurField::kTensionMPPMin);
+  data.UMax_MPP = real(OnduleurField::kTensionMPPMax);
+  data.UNominale = real(OnduleurField::kTensionDCNom);
+  data.UMax = real(OnduleurField::kTensionDCMax);
+  data.IMax = real(OnduleurField::kCourantDCMax);
+  data.Rendement = real(OnduleurField::kRendementEuroEta);
   return data;
 }
 

@@ -2,7 +2,9 @@
 
 #include "platform/DelphiFormat.h"
 #include "platform/Numbers.h"
+#include "shell/DataFields.h"
 #include "shell/DataSetGuards.h"
+#include "shell/ProdFields.h"
 #include "shell/dmData.h"
 #include "shell/unRoutine.h"
 
@@ -15,8 +17,6 @@ void CheckMonth(int aMonth)
   if (aMonth < 1 || aMonth > 12)
     throw EDatabaseError(FormatArgs(QStringLiteral("Mois invalide : %d"), aMonth));
 }
-
-QString MonthField(int aMonth) { return FormatArgs(QStringLiteral("Mois%.2d"), aMonth); }
 
 }  // namespace
 
@@ -42,9 +42,9 @@ bool LocateProduction(TdtmData &aData, int aIDSource, bool aCreate)
 {
   // The production table follows the current installation only while notifications run.
   const TControlsResumed resumed(*aData.cdsData);
-  const int id = aData.cdsData->FieldByName(QStringLiteral("ID")).AsInteger();
+  const int id = aData.cdsData->FieldByName(DataField::kID).AsInteger();
   const bool found =
-      aData.cdsProd->Locate(QStringLiteral("ID_Producteur;ID_Source"), QVariantList{id, aIDSource});
+      aData.cdsProd->Locate(ProdField::kKey, QVariantList{id, aIDSource});
   if (!aCreate)
     return found;
   if (found) {
@@ -52,9 +52,9 @@ bool LocateProduction(TdtmData &aData, int aIDSource, bool aCreate)
   } else {
     aData.cdsProd->Append();
     try {
-      aData.cdsProd->FieldByName(QStringLiteral("ID_Producteur")).SetAsInteger(id);
-      aData.cdsProd->FieldByName(QStringLiteral("ID_Source")).SetAsInteger(aIDSource);
-      aData.cdsProd->FieldByName(QStringLiteral("Source")).SetAsString(SourceName(aIDSource));
+      aData.cdsProd->FieldByName(ProdField::kID_Producteur).SetAsInteger(id);
+      aData.cdsProd->FieldByName(ProdField::kID_Source).SetAsInteger(aIDSource);
+      aData.cdsProd->FieldByName(ProdField::kSource).SetAsString(SourceName(aIDSource));
     } catch (...) {
       // A key the table refuses must not leave a half-made row to be posted by the next move.
       aData.cdsProd->Cancel();
@@ -70,8 +70,8 @@ void SetProduction(TdtmData &aData, int aIDSource, int aMonth, int aProd)
 {
   CheckMonth(aMonth);
   LocateProduction(aData, aIDSource, true);
-  TField &month = aData.cdsProd->FieldByName(MonthField(aMonth));
-  TField &total = aData.cdsProd->FieldByName(QStringLiteral("Total"));
+  TField &month = aData.cdsProd->FieldByName(ProdField::Mois(aMonth));
+  TField &total = aData.cdsProd->FieldByName(ProdField::kTotal);
   const int old = month.AsInteger();
   month.SetAsInteger(aProd);
   total.SetAsInteger(total.AsInteger() - old + aProd);
@@ -89,8 +89,8 @@ void SetProduction(TdtmData &aData, int aIDSource, const TMonthData &aMonths)
     return;
   LocateProduction(aData, aIDSource, true);
   for (int month = 1; month <= 12; ++month)
-    aData.cdsProd->FieldByName(MonthField(month)).SetAsInteger(aMonths[month - 1]);
-  aData.cdsProd->FieldByName(QStringLiteral("Total")).SetAsInteger(sum);
+    aData.cdsProd->FieldByName(ProdField::Mois(month)).SetAsInteger(aMonths[month - 1]);
+  aData.cdsProd->FieldByName(ProdField::kTotal).SetAsInteger(sum);
   aData.cdsProd->Post();
   aData.cdsProd->SaveToFile(QString(), TDataPacketFormat::dfBinary, true);
 }
@@ -100,7 +100,7 @@ bool GetProduction(TdtmData &aData, int aIDSource, int aMonth, int &aProd)
   CheckMonth(aMonth);
   if (!LocateProduction(aData, aIDSource, false))
     return false;
-  aProd = aData.cdsProd->FieldByName(MonthField(aMonth)).AsInteger();
+  aProd = aData.cdsProd->FieldByName(ProdField::Mois(aMonth)).AsInteger();
   return true;
 }
 
@@ -109,14 +109,15 @@ bool GetProduction(TdtmData &aData, int aIDSource, TMonthData &aMonths)
   if (!LocateProduction(aData, aIDSource, false))
     return false;
   for (int month = 1; month <= 12; ++month)
-    aMonths[month - 1] = aData.cdsProd->FieldByName(MonthField(month)).AsInteger();
+    aMonths[month - 1] = aData.cdsProd->FieldByName(ProdField::Mois(month)).AsInteger();
   return true;
 }
 
 double GetProductionTotal(TdtmData &aData)
 {
-  const double production = aData.cdsData->FieldByName(QStringLiteral("Production")).AsFloat();
-  return static_cast<double>(RoundHalfEven(production)) * aData.cdsData->FieldByName(QStringLiteral("Prix_kWh")).AsFloat();
+  const double production = aData.cdsData->FieldByName(DataField::kProduction).AsFloat();
+  const double price = aData.cdsData->FieldByName(DataField::kPrix_kWh).AsFloat();
+  return static_cast<double>(RoundHalfEven(production)) * price;
 }
 
 double GetPVGisData(TdtmData &aData, TDateTime aDate, TPVGisData aKind)
@@ -125,12 +126,12 @@ double GetPVGisData(TdtmData &aData, TDateTime aDate, TPVGisData aKind)
   GetMonthPoints(aDate, points[0], points[1], points[2]);
   if (aKind == TPVGisData::pvgisTemp) {
     for (TInterpPoint &point : points)
-      point.Y = aData.cdsData->FieldByName(FormatArgs(QStringLiteral("Temp%.2d"), static_cast<int>(point.Y))).AsFloat();
+      point.Y = aData.cdsData->FieldByName(DataField::Temp(static_cast<int>(point.Y))).AsFloat();
   } else {
     if (!LocateProduction(aData, kPVGisSource, false))
       return 0.0;
     for (TInterpPoint &point : points)
-      point.Y = aData.cdsProd->FieldByName(MonthField(static_cast<int>(point.Y))).AsInteger();
+      point.Y = aData.cdsProd->FieldByName(ProdField::Mois(static_cast<int>(point.Y))).AsInteger();
   }
   return InterpolateQuadratic(points[0], points[1], points[2], DayOfTheYear(aDate));
 }
@@ -144,6 +145,8 @@ double GetProdMonthPVGis(TdtmData &aData, int aMonth)
 {
   CheckMonth(aMonth);
   return aData.SumOverSite([&aData, aMonth] {
-    return LocateProduction(aData, kPVGisSource, false) ? aData.cdsProd->FieldByName(MonthField(aMonth)).AsInteger() : 0.0;
+    return LocateProduction(aData, kPVGisSource, false)
+               ? aData.cdsProd->FieldByName(ProdField::Mois(aMonth)).AsInteger()
+               : 0.0;
   });
 }

@@ -1,15 +1,17 @@
 #include "shell/dmData.h"
 
 #include "platform/DelphiFormat.h"
+#include "shell/DataFields.h"
 #include "shell/DataSetGuards.h"
+#include "shell/ModuleFields.h"
+#include "shell/OnduleurFields.h"
+#include "shell/ProdFields.h"
 #include "shell/dmDataTables.h"
 
 #include <algorithm>
 #include <exception>
 
 namespace {
-
-const QString kID = QStringLiteral("ID");
 
 std::unique_ptr<TMyClientDataSet> NewTable(const QString &name)
 {
@@ -31,15 +33,15 @@ TdtmData::TdtmData()
       cdsCloneData(NewTable(QStringLiteral("cdsCloneData")))
 {
   DefineModuleFields(*cdsModule);
-  cdsModule->SetIndexFieldNames(QStringLiteral("Modèle"));
+  cdsModule->SetIndexFieldNames(ModuleField::kModele);
   DefineOnduleurFields(*cdsOnduleur);
-  cdsOnduleur->SetIndexFieldNames(QStringLiteral("Modèle"));
+  cdsOnduleur->SetIndexFieldNames(OnduleurField::kModele);
   DefineDataFields(*cdsData, cdsModule.get(), cdsOnduleur.get());
-  cdsData->SetIndexFieldNames(QStringLiteral("IDSite;ID"));
+  cdsData->SetIndexFieldNames(DataField::kIDSite + QLatin1Char(';') + DataField::kID);
   DefineProdFields(*cdsProd);
-  cdsProd->AddIndex(QStringLiteral("cdsBDPVDataIndex1"), QStringLiteral("ID_Producteur;ID_Source"));
+  cdsProd->AddIndex(QStringLiteral("cdsBDPVDataIndex1"), ProdField::kKey);
   cdsProd->SetIndexName(QStringLiteral("cdsBDPVDataIndex1"));
-  cdsProd->SetMasterSource(cdsData.get(), kID, QStringLiteral("ID_Producteur"));
+  cdsProd->SetMasterSource(cdsData.get(), DataField::kID, ProdField::kID_Producteur);
   // The climate table takes its layout from its file and is never written.
   cdsCalSolClim->SetAutoInc(false);
   cdsCalSolClim->SetBackup(false);
@@ -93,8 +95,8 @@ void TdtmData::Open()
       if (progress)
         progress->Progress();
     }
-    cdsData->AddIndexOnField(QStringList{kID});
-    cdsOnduleur->AddIndexOnField(QStringList{kID});
+    cdsData->AddIndexOnField(QStringList{DataField::kID});
+    cdsOnduleur->AddIndexOnField(QStringList{OnduleurField::kID});
   }
   if (!cdsCloneData->Active()) {
     if (cdsCloneData->FieldCount() == 0)
@@ -188,39 +190,40 @@ void TdtmData::cdsDataAfterOpen()
   const TDetachedEvent detached(cdsData->AfterScroll);
   for (cdsData->First(); !cdsData->Eof(); cdsData->Next())
     if (FListPVSite)
-      FListPVSite->LoadSite(cdsData->FieldByName(kID).AsInteger(), *this);
-  FProdYearPVGis = cdsData->FieldByName(QStringLiteral("Production")).AsFloat();
+      FListPVSite->LoadSite(cdsData->FieldByName(DataField::kID).AsInteger(), *this);
+  FProdYearPVGis = cdsData->FieldByName(DataField::kProduction).AsFloat();
 }
 
 void TdtmData::cdsDataAfterInsert()
 {
-  cdsData->FieldByName(QStringLiteral("ID_Module")).SetAsInteger(25);
-  cdsData->FieldByName(QStringLiteral("ID_Onduleur")).SetAsInteger(1);
-  cdsData->FieldByName(QStringLiteral("Nb_Module")).SetAsInteger(1);
-  cdsData->FieldByName(QStringLiteral("Nb_Onduleur")).SetAsInteger(1);
-  cdsData->FieldByName(QStringLiteral("Orientation")).SetAsInteger(0);
-  cdsData->FieldByName(QStringLiteral("Inclinaison")).SetAsInteger(20);
-  cdsData->FieldByName(QStringLiteral("Prix_kWh")).SetAsFloat(0.144);
+  cdsData->FieldByName(DataField::kID_Module).SetAsInteger(25);
+  cdsData->FieldByName(DataField::kID_Onduleur).SetAsInteger(1);
+  cdsData->FieldByName(DataField::kNb_Module).SetAsInteger(1);
+  cdsData->FieldByName(DataField::kNb_Onduleur).SetAsInteger(1);
+  cdsData->FieldByName(DataField::kOrientation).SetAsInteger(0);
+  cdsData->FieldByName(DataField::kInclinaison).SetAsInteger(20);
+  cdsData->FieldByName(DataField::kPrix_kWh).SetAsFloat(0.144);
 }
 
 void TdtmData::cdsDataBeforePost()
 {
-  TField &puissance = cdsData->FieldByName(QStringLiteral("Puissance"));
+  TField &puissance = cdsData->FieldByName(DataField::kPuissance);
   const QVariant modulePower =
-      cdsModule->Active() ? cdsModule->Lookup(kID, cdsData->FieldByName(QStringLiteral("ID_Module")).AsVariant(),
-                                              QStringLiteral("Puissance"))
-                          : QVariant();
+      cdsModule->Active()
+          ? cdsModule->Lookup(ModuleField::kID, cdsData->FieldByName(DataField::kID_Module).AsVariant(),
+                              ModuleField::kPuissance)
+          : QVariant();
   if (modulePower.isNull())
     puissance.Clear();
   else
     // Rounded by the field, which refuses a power beyond its range.
-    puissance.SetAsFloat(modulePower.toDouble() * cdsData->FieldByName(QStringLiteral("Nb_Module")).AsInteger());
+    puissance.SetAsFloat(modulePower.toDouble() * cdsData->FieldByName(DataField::kNb_Module).AsInteger());
 }
 
 void TdtmData::cdsDataAfterPost()
 {
   if (FListPVSite)
-    FListPVSite->LoadSite(cdsData->FieldByName(kID).AsInteger(), *this);
+    FListPVSite->LoadSite(cdsData->FieldByName(DataField::kID).AsInteger(), *this);
   UpdateData(false);
 }
 
@@ -228,7 +231,7 @@ void TdtmData::cdsDataAfterScroll()
 {
   if (cdsData->State() != TDataSetState::dsBrowse)
     return;
-  const TField &production = cdsData->FieldByName(QStringLiteral("Production"));
+  const TField &production = cdsData->FieldByName(DataField::kProduction);
   FProdYearPVGis = SumOverSite([&production] { return production.AsFloat(); });
   UpdateData(true);
 }
@@ -237,7 +240,7 @@ double TdtmData::SumOverSite(const std::function<double()> &aValue)
 {
   if (!cdsData->Filtered())
     return aValue();
-  const int id = cdsData->FieldByName(kID).AsInteger();
+  const int id = cdsData->FieldByName(DataField::kID).AsInteger();
   double sum = 0.0;
   {
     const TControlsGuard controls(*cdsData);
@@ -248,7 +251,7 @@ double TdtmData::SumOverSite(const std::function<double()> &aValue)
       ~TLocateBack()
       {
         try {
-          table.Locate(kID, id);
+          table.Locate(DataField::kID, id);
         } catch (...) {
           // Nothing better to do than to stay where the walk ended.
         }
@@ -267,17 +270,17 @@ int TdtmData::GetLastIDSite()
   const TControlsGuard controls(*cdsData);
   const TDetachedEvent detached(cdsData->AfterScroll);
   const bool filtered = cdsData->Filtered();
-  const int id = cdsData->IsEmpty() ? -1 : cdsData->FieldByName(kID).AsInteger();
+  const int id = cdsData->IsEmpty() ? -1 : cdsData->FieldByName(DataField::kID).AsInteger();
   if (filtered)
     cdsData->SetFiltered(false);
-  const int siteField = cdsData->FieldIndex(QStringLiteral("IDSite"));
+  const int siteField = cdsData->FieldIndex(DataField::kIDSite);
   int lastSite = cdsData->IsEmpty() ? 0 : cdsData->ValueAt(0, siteField).toInt();
   for (int row = 1; row < cdsData->RecordCount(); ++row)
     lastSite = std::max(lastSite, cdsData->ValueAt(row, siteField).toInt());
   if (filtered)
     cdsData->SetFiltered(true);
   if (id != -1)
-    cdsData->Locate(kID, id);
+    cdsData->Locate(DataField::kID, id);
   return lastSite;
 }
 
@@ -285,10 +288,11 @@ void TdtmData::SetFilter(bool aFilter)
 {
   if (cdsData->IsEmpty())
     return;
-  const int id = cdsData->FieldByName(kID).AsInteger();
+  const int id = cdsData->FieldByName(DataField::kID).AsInteger();
   const TControlsGuard controls(*cdsData);
   if (aFilter)
-    cdsData->SetFilter(FormatArgs(QStringLiteral("IDSite=%d"), cdsData->FieldByName(QStringLiteral("IDSite")).AsInteger()));
+    cdsData->SetFilter(DataField::kIDSite + FormatArgs(QStringLiteral("=%d"),
+                                                       cdsData->FieldByName(DataField::kIDSite).AsInteger()));
   cdsData->SetFiltered(aFilter);
-  cdsData->Locate(kID, id);
+  cdsData->Locate(DataField::kID, id);
 }

@@ -1,5 +1,7 @@
 #include "shell/dmData.h"
 
+#include "shell/DataFields.h"
+#include "shell/OnduleurFields.h"
 #include "shell/dmDataLookups.h"
 
 namespace {
@@ -9,8 +11,8 @@ QVariant OnduleurValue(TdtmData &data, const QString &field)
 {
   if (!data.cdsOnduleur->Active() || !data.cdsData->Active() || data.cdsData->IsEmpty())
     return {};
-  return data.cdsOnduleur->Lookup(QStringLiteral("ID"),
-                                  data.cdsData->FieldByName(QStringLiteral("ID_Onduleur")).AsVariant(), field);
+  const QVariant onduleur = data.cdsData->FieldByName(DataField::kID_Onduleur).AsVariant();
+  return data.cdsOnduleur->Lookup(OnduleurField::kID, onduleur, field);
 }
 
 }  // namespace
@@ -29,23 +31,23 @@ double CatalogueNumber(const QVariant &aValue)
 
 double TdtmData::GetRendementOnduleur()
 {
-  const double efficiency = CatalogueNumber(OnduleurValue(*this, QStringLiteral("Rendement Euro-eta")));
+  const double efficiency = CatalogueNumber(OnduleurValue(*this, OnduleurField::kRendementEuroEta));
   return efficiency == 0.0 ? 94.0 : efficiency;
 }
 
 double TdtmData::GetPOnduleurACMax()
 {
-  double power = CatalogueNumber(OnduleurValue(*this, QStringLiteral("Puissance AC Max")));
+  double power = CatalogueNumber(OnduleurValue(*this, OnduleurField::kPuissanceACMax));
   if (power == 0.0)
-    power = CatalogueNumber(OnduleurValue(*this, QStringLiteral("Puissance AC Nom")));
+    power = CatalogueNumber(OnduleurValue(*this, OnduleurField::kPuissanceACNom));
   if (power == 0.0)
     return 0.0;
-  return power * cdsData->FieldByName(QStringLiteral("Nb_Onduleur")).AsInteger() * 1000.0;
+  return power * cdsData->FieldByName(DataField::kNb_Onduleur).AsInteger() * 1000.0;
 }
 
 double TdtmData::Puissance()
 {
   if (!cdsData->Active() || cdsData->IsEmpty())
     return 0.0;
-  return cdsData->FieldByName(QStringLiteral("Puissance")).AsFloat();
+  return cdsData->FieldByName(DataField::kPuissance).AsFloat();
 }

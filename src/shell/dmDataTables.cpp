@@ -1,168 +1,261 @@
 #include "shell/dmDataTables.h"
 
-#include "platform/DelphiFormat.h"
+#include "shell/AnalyticFields.h"
+#include "shell/CalSolClimFields.h"
+#include "shell/DataFields.h"
+#include "shell/ModuleFields.h"
+#include "shell/OnduleurFields.h"
+#include "shell/ProdFields.h"
+
+#include <map>
+#include <optional>
+#include <span>
 
 namespace {
 
 using enum TFieldType;
 
-TFieldDef &Add(TClientDataSet &table, const QString &name, TFieldType type, int size = 0,
-               const QString &label = {}, const QString &format = {})
+// A column whose value is read from another table: the row whose LookupKeyFields equal
+// this row's KeyFields.
+struct TColumnLookup {
+  QString KeyFields{};
+  QString LookupKeyFields{};
+  QString LookupResultField{};
+};
+
+// How one column is stored and shown; what is left unset keeps the field's default.
+struct TColumn {
+  QString Name{};
+  TFieldType Type = ftInteger;
+  int Size = 0;  // maximum length of text
+  QString DisplayLabel{};
+  QString DisplayFormat{};
+  std::optional<int> Precision{};
+  std::optional<Qt::Alignment> Alignment{};
+  TColumnLookup Lookup{};  // set for a lookup column only
+};
+
+// The table each lookup column reads, by the column's name.
+using TLookupTables = std::map<QString, TClientDataSet *>;
+
+void AddColumns(TClientDataSet &aTable, std::span<const TColumn> aColumns, const TLookupTables &aLookupTables = {})
 {
-  TFieldDef &def = table.AddFieldDef(name, type, size);
-  def.DisplayLabel = label;
-  def.DisplayFormat = format;
-  return def;
+  for (const TColumn &column : aColumns) {
+    const TColumnLookup &lookup = column.Lookup;
+    TFieldDef &def = lookup.KeyFields.isEmpty()
+                         ? aTable.AddFieldDef(column.Name, column.Type, column.Size)
+                         : aTable.AddLookupField(column.Name, column.Type, column.Size, lookup.KeyFields,
+                                                 aLookupTables.at(column.Name), lookup.LookupKeyFields,
+                                                 lookup.LookupResultField);
+    def.DisplayLabel = column.DisplayLabel;
+    def.DisplayFormat = column.DisplayFormat;
+    if (column.Precision)
+      def.Precision = *column.Precision;
+    if (column.Alignment)
+      def.Alignment = *column.Alignment;
+  }
 }
 
-QString MonthField(const char *format, int month) { return FormatArgs(QString::fromLatin1(format), month); }
+// Twelve columns, January first, named by aName.
+void AddMonthColumns(TClientDataSet &aTable, QString (*aName)(int), TFieldType aType, int aSize = 0)
+{
+  for (int month = 1; month <= 12; ++month)
+    aTable.AddFieldDef(aName(month), aType, aSize);
+}
+
+// The installations' columns, without the monthly temperatures.
+std::span<const TColumn> DataColumns()
+{
+  using namespace DataField;
+  static const TColumn columns[] = {
+      {kID, ftAutoInc},
+      {kIDSite, ftInteger, 0, "Numéro du Site"},
+      {kSite, ftString, 30, "Nom du site"},
+      {kBDPV_User, ftString, 25},
+      {kBDPV_IDPrimary, ftInteger},
+      {kID_Module, ftInteger},
+      {.Name = kModule, .Type = ftString, .Size = 40,
+       .Lookup = {kID_Module, ModuleField::kID, ModuleField::kModele}},
+      {kPuissance, ftInteger, 0, "Puissance de l'installation en Wc"},
+      {kNb_Module, ftInteger, 0, "Nombre de module"},
+      {kID_Onduleur, ftInteger},
+      {.Name = kOnduleur, .Type = ftString, .Size = 50,
+       .Lookup = {kID_Onduleur, OnduleurField::kID, OnduleurField::kModele}},
+      {kNb_Onduleur, ftInteger, 0, "Nombre_d'onduleur"},
+      {kLatitude, ftFloat, 0, "Latitude en °"},
+      {kLongitude, ftFloat, 0, "Longitude en °"},
+      {kAltitude, ftInteger},
+      {kOrientation, ftInteger, 0, "Orientation en ° (Sud = 0°, Est = -90°, Ouest = +90°)"},
+      {kInclinaison, ftInteger, 0, "Inclinaison en °"},
+      {kCalSolID, ftInteger},
+      {kProduction, ftFloat, 0, "Estimation de production PVGis en kWh"},
+      {kPrix_kWh, ftFloat},
+      {kPuissance_Fond, ftFloat},
+  };
+  return columns;
+}
+
+// The productions' columns, without the monthly productions.
+std::span<const TColumn> ProdColumns()
+{
+  using namespace ProdField;
+  static const TColumn columns[] = {
+      {kID, ftAutoInc},
+      {kID_Producteur, ftWord},
+      {kID_Source, ftWord},
+      {kSource, ftString, 15},
+      {kTotal, ftInteger},
+  };
+  return columns;
+}
+
+std::span<const TColumn> ModuleColumns()
+{
+  using namespace ModuleField;
+  static const TColumn columns[] = {
+      {kID, ftAutoInc},
+      {kPI_ID, ftInteger},
+      {kPI_ID_Manufacturer, ftInteger},
+      {kFabricant, ftString, 20},
+      {kModele, ftString, 40},
+      {kPuissance, ftFloat, 0, "Puissance en Wc"},
+      {.Name = kTolerance, .Type = ftString, .Size = 10, .Alignment = Qt::AlignCenter},
+      {kTypeModule, ftString, 30},
+      {kTypeCellule, ftString, 20},
+      {kRendementCellule, ftFloat},
+      {kNombreCellule, ftInteger},
+      {kLongueur_HT, ftFloat, 0, "Longueur en mm"},
+      {kLargeur_HT, ftFloat, 0, "Largeur en mm"},
+      {.Name = kSurface_HT, .Type = ftFloat, .DisplayFormat = "#0.00", .Precision = 4},
+      {kLongueur, ftFloat},
+      {kLargeur, ftFloat},
+      {.Name = kSurface, .Type = ftFloat, .DisplayFormat = "#0.00", .Precision = 4},
+      {kEpaisseur, ftFloat, 0, "Epaisseur en mm"},
+      {kPoids, ftFloat, 0, "Poids en kg"},
+      {.Name = kRendement, .Type = ftFloat, .DisplayFormat = "#.00", .Precision = 4},
+      {kTensionMPP, ftFloat, 0, "Tension MPP en V", "#.00"},
+      {kCourantMPP, ftFloat, 0, "Courant MPP en A", "#.00"},
+      {kTensionCO, ftFloat, 0, "Tension CO en V", "#.00"},
+      {kCourantCC, ftFloat, 0, "Courant CC en A", "#.00"},
+      {kChuteTension, ftFloat, 0, "Coefficient Température Tension (%)", "#0.00"},
+      {kChuteCourant, ftFloat, 0, "Coefficient Température Courant (%)", "#0.00"},
+      {kChutePuissance, ftFloat, 0, "Coefficient Température Puissance (%)", "#0.00"},
+      {kTensionMax, ftFloat},
+      {kNOCT, ftFloat},
+      {kResistanceSerie, ftFloat},
+      {kResistanceShunt, ftFloat},
+      {kGarantieMaterielle, ftInteger},
+      {kGarantieProd_Annees1, ftInteger},
+      {kGarantieProd_PNom1, ftInteger},
+      {kGarantieProd_Annees2, ftInteger},
+      {kGarantieProd_PNom2, ftInteger},
+      {kData, ftString, 30},
+  };
+  return columns;
+}
+
+std::span<const TColumn> OnduleurColumns()
+{
+  using namespace OnduleurField;
+  static const TColumn columns[] = {
+      {kID, ftAutoInc},
+      {kPI_ID, ftInteger},
+      {kPI_ID_Manufacturer, ftInteger},
+      {kPI_Grade, ftString, 10},
+      {kPI_Graph, ftString, 25},
+      {kFabricant, ftString, 40},
+      {kModele, ftString, 50},
+      {kTransfo, ftBoolean},
+      {kNombreMPP, ftInteger},
+      {kPuissanceDCNom, ftFloat, 0, {}, "#0.00"},
+      {kPuissanceDCMax, ftFloat, 0, {}, "#0.00"},
+      {kTensionMPPMin, ftFloat, 0, {}, "#.00"},
+      {kTensionMPPMax, ftFloat, 0, {}, "#.00"},
+      {kTensionDCNom, ftFloat},
+      {kTensionDCMin, ftFloat},
+      {kTensionDCMax, ftFloat},
+      {kCourantDCNom, ftFloat},
+      {kCourantDCMax, ftFloat, 0, {}, "#.00"},
+      {kPuissanceACNom, ftFloat, 0, {}, "#0.00"},
+      {kPuissanceACMax, ftFloat, 0, {}, "#0.00"},
+      {kCourantACNom, ftFloat},
+      {kCourantACMax, ftFloat, 0, {}, "#.00"},
+      {kCosPhi, ftString, 10},
+      {kFrequence60Hz, ftBoolean},
+      {kFrequence50Hz, ftBoolean},
+      {kDCConnecteur, ftInteger},
+      {kNombrePhase, ftInteger},
+      {kTechnologie, ftString, 30},
+      {kRendementMax, ftFloat, 0, {}, "#.0"},
+      {kRendementEuroEta, ftFloat, 0, {}, "#.0"},
+      {kProtection, ftString, 15},
+      {kLargeur, ftFloat},
+      {kHauteur, ftFloat},
+      {kProfondeur, ftFloat},
+      {kPoids, ftFloat},
+      {kBruitFonctionnement, ftInteger},
+      {kTempMax, ftFloat},
+      {kInterface, ftString, 60},
+      {kGarantie, ftString, 20},
+      {kData, ftString, 30},
+  };
+  return columns;
+}
+
+// The stations' columns, without the monthly humidities.
+std::span<const TColumn> CalSolClimColumns()
+{
+  using namespace CalSolClimField;
+  static const TColumn columns[] = {
+      {kID, ftInteger},
+      {kNom, ftString, 55},
+      {kPays, ftString, 2},
+      {kLatitude, ftFloat},
+      {kLongitude, ftFloat},
+      {kAltitude, ftInteger},
+  };
+  return columns;
+}
+
+std::span<const TColumn> AnalyticColumns()
+{
+  using namespace AnalyticField;
+  static const TColumn columns[] = {
+      {kID, ftAutoInc},
+      {kDate, ftDateTime},
+      {kIrradiance, ftFloat},
+      {kPuissanceAC, ftFloat},
+      {kEnergie, ftFloat},
+      {kTempCoeff, ftFloat},
+      {kPuissanceFond, ftFloat},
+      {kSurplus, ftFloat},
+  };
+  return columns;
+}
 
 }  // namespace
 
 void DefineDataFields(TClientDataSet &aTable, TClientDataSet *aModule, TClientDataSet *aOnduleur)
 {
-  Add(aTable, "ID", ftAutoInc);
-  Add(aTable, "IDSite", ftInteger, 0, "Numéro du Site");
-  Add(aTable, "Site", ftString, 30, "Nom du site");
-  Add(aTable, "BDPV_User", ftString, 25);
-  Add(aTable, "BDPV_IDPrimary", ftInteger);
-  Add(aTable, "ID_Module", ftInteger);
-  aTable.AddLookupField("Module", ftString, 40, "ID_Module", aModule, "ID", "Modèle");
-  Add(aTable, "Puissance", ftInteger, 0, "Puissance de l'installation en Wc");
-  Add(aTable, "Nb_Module", ftInteger, 0, "Nombre de module");
-  Add(aTable, "ID_Onduleur", ftInteger);
-  aTable.AddLookupField("Onduleur", ftString, 50, "ID_Onduleur", aOnduleur, "ID", "Modèle");
-  Add(aTable, "Nb_Onduleur", ftInteger, 0, "Nombre_d'onduleur");
-  Add(aTable, "Latitude", ftFloat, 0, "Latitude en °");
-  Add(aTable, "Longitude", ftFloat, 0, "Longitude en °");
-  Add(aTable, "Altitude", ftInteger);
-  Add(aTable, "Orientation", ftInteger, 0, "Orientation en ° (Sud = 0°, Est = -90°, Ouest = +90°)");
-  Add(aTable, "Inclinaison", ftInteger, 0, "Inclinaison en °");
-  Add(aTable, "CalSolID", ftInteger);
-  Add(aTable, "Production", ftFloat, 0, "Estimation de production PVGis en kWh");
-  Add(aTable, "Prix_kWh", ftFloat);
-  Add(aTable, "Puissance_Fond", ftFloat);
-  for (int month = 1; month <= 12; ++month)
-    Add(aTable, MonthField("Temp%.2d", month), ftFloat);
+  AddColumns(aTable, DataColumns(), {{DataField::kModule, aModule}, {DataField::kOnduleur, aOnduleur}});
+  AddMonthColumns(aTable, DataField::Temp, ftFloat);
 }
 
 void DefineProdFields(TClientDataSet &aTable)
 {
-  Add(aTable, "ID", ftAutoInc);
-  Add(aTable, "ID_Producteur", ftWord);
-  Add(aTable, "ID_Source", ftWord);
-  Add(aTable, "Source", ftString, 15);
-  Add(aTable, "Total", ftInteger);
-  for (int month = 1; month <= 12; ++month)
-    Add(aTable, MonthField("Mois%.2d", month), ftInteger);
+  AddColumns(aTable, ProdColumns());
+  AddMonthColumns(aTable, ProdField::Mois, ftInteger);
 }
 
-void DefineModuleFields(TClientDataSet &aTable)
-{
-  Add(aTable, "ID", ftAutoInc);
-  Add(aTable, "PI_ID", ftInteger);
-  Add(aTable, "PI_ID_Manufacturer", ftInteger);
-  Add(aTable, "Fabricant", ftString, 20);
-  Add(aTable, "Modèle", ftString, 40);
-  Add(aTable, "Puissance", ftFloat, 0, "Puissance en Wc");
-  Add(aTable, "Tolérance", ftString, 10).Alignment = Qt::AlignCenter;
-  Add(aTable, "Type Module", ftString, 30);
-  Add(aTable, "Type Cellule", ftString, 20);
-  Add(aTable, "Rendement Cellule", ftFloat);
-  Add(aTable, "Nombre Cellule", ftInteger);
-  Add(aTable, "Longueur_HT", ftFloat, 0, "Longueur en mm");
-  Add(aTable, "Largeur_HT", ftFloat, 0, "Largeur en mm");
-  Add(aTable, "Surface_HT", ftFloat, 0, {}, "#0.00").Precision = 4;
-  Add(aTable, "Longueur", ftFloat);
-  Add(aTable, "Largeur", ftFloat);
-  Add(aTable, "Surface", ftFloat, 0, {}, "#0.00").Precision = 4;
-  Add(aTable, "Epaisseur", ftFloat, 0, "Epaisseur en mm");
-  Add(aTable, "Poids", ftFloat, 0, "Poids en kg");
-  Add(aTable, "Rendement", ftFloat, 0, {}, "#.00").Precision = 4;
-  Add(aTable, "Tension MPP", ftFloat, 0, "Tension MPP en V", "#.00");
-  Add(aTable, "Courant MPP", ftFloat, 0, "Courant MPP en A", "#.00");
-  Add(aTable, "Tension CO", ftFloat, 0, "Tension CO en V", "#.00");
-  Add(aTable, "Courant CC", ftFloat, 0, "Courant CC en A", "#.00");
-  Add(aTable, "Chute Tension (%)", ftFloat, 0, "Coefficient Température Tension (%)", "#0.00");
-  Add(aTable, "Chute Courant (%)", ftFloat, 0, "Coefficient Température Courant (%)", "#0.00");
-  Add(aTable, "Chute Puissance (%)", ftFloat, 0, "Coefficient Température Puissance (%)", "#0.00");
-  Add(aTable, "Tension Max", ftFloat);
-  Add(aTable, "NOCT", ftFloat);
-  Add(aTable, "Résistance Série", ftFloat);
-  Add(aTable, "Résistance Shunt", ftFloat);
-  Add(aTable, "Garantie Matérielle", ftInteger);
-  Add(aTable, "Garantie Prod_Années1", ftInteger);
-  Add(aTable, "Garantie Prod_PNom1", ftInteger);
-  Add(aTable, "Garantie Prod_Années2", ftInteger);
-  Add(aTable, "Garantie Prod_PNom2", ftInteger);
-  Add(aTable, "Data", ftString, 30);
-}
+void DefineModuleFields(TClientDataSet &aTable) { AddColumns(aTable, ModuleColumns()); }
 
-void DefineOnduleurFields(TClientDataSet &aTable)
-{
-  Add(aTable, "ID", ftAutoInc);
-  Add(aTable, "PI_ID", ftInteger);
-  Add(aTable, "PI_ID_Manufacturer", ftInteger);
-  Add(aTable, "PI_Grade", ftString, 10);
-  Add(aTable, "PI_Graph", ftString, 25);
-  Add(aTable, "Fabricant", ftString, 40);
-  Add(aTable, "Modèle", ftString, 50);
-  Add(aTable, "Transfo", ftBoolean);
-  Add(aTable, "Nombre MPP", ftInteger);
-  Add(aTable, "Puissance DC Nom", ftFloat, 0, {}, "#0.00");
-  Add(aTable, "Puissance DC Max", ftFloat, 0, {}, "#0.00");
-  Add(aTable, "Tension MPP min", ftFloat, 0, {}, "#.00");
-  Add(aTable, "Tension MPP max", ftFloat, 0, {}, "#.00");
-  Add(aTable, "Tension DC Nom", ftFloat);
-  Add(aTable, "Tension DC Min (@ PNom)", ftFloat);
-  Add(aTable, "Tension DC Max", ftFloat);
-  Add(aTable, "Courant DC Nom", ftFloat);
-  Add(aTable, "Courant DC Max", ftFloat, 0, {}, "#.00");
-  Add(aTable, "Puissance AC Nom", ftFloat, 0, {}, "#0.00");
-  Add(aTable, "Puissance AC Max", ftFloat, 0, {}, "#0.00");
-  Add(aTable, "Courant AC Nom", ftFloat);
-  Add(aTable, "Courant AC Max", ftFloat, 0, {}, "#.00");
-  Add(aTable, "Cos phi", ftString, 10);
-  Add(aTable, "Fréquence 60Hz", ftBoolean);
-  Add(aTable, "Fréquence 50Hz", ftBoolean);
-  Add(aTable, "DC Connecteur", ftInteger);
-  Add(aTable, "Nombre phase", ftInteger);
-  Add(aTable, "Technologie", ftString, 30);
-  Add(aTable, "Rendement Max", ftFloat, 0, {}, "#.0");
-  Add(aTable, "Rendement Euro-eta", ftFloat, 0, {}, "#.0");
-  Add(aTable, "Protection", ftString, 15);
-  Add(aTable, "Largeur", ftFloat);
-  Add(aTable, "Hauteur", ftFloat);
-  Add(aTable, "Profondeur", ftFloat);
-  Add(aTable, "Poids", ftFloat);
-  Add(aTable, "Bruit Fonctionnement", ftInteger);
-  Add(aTable, "Temp Max (@ PNom)", ftFloat);
-  Add(aTable, "Interface", ftString, 60);
-  Add(aTable, "Garantie", ftString, 20);
-  Add(aTable, "Data", ftString, 30);
-}
+void DefineOnduleurFields(TClientDataSet &aTable) { AddColumns(aTable, OnduleurColumns()); }
 
 void DefineCalSolClimFields(TClientDataSet &aTable)
 {
-  Add(aTable, "ID", ftInteger);
-  Add(aTable, "Nom", ftString, 55);
-  Add(aTable, "Pays", ftString, 2);
-  Add(aTable, "Latitude", ftFloat);
-  Add(aTable, "Longitude", ftFloat);
-  Add(aTable, "Altitude", ftInteger);
+  AddColumns(aTable, CalSolClimColumns());
   // Kept as the source wrote them: readers convert the text themselves.
-  for (int month = 1; month <= 12; ++month)
-    Add(aTable, MonthField("HR%.2d", month), ftString, 8);
+  AddMonthColumns(aTable, CalSolClimField::HR, ftString, 8);
 }
 
-void DefineAnalyticFields(TClientDataSet &aTable)
-{
-  Add(aTable, "ID", ftAutoInc).ReadOnly = true;
-  Add(aTable, "Date", ftDateTime);
-  Add(aTable, "Irradiance", ftFloat);
-  Add(aTable, "Puissance AC", ftFloat);
-  Add(aTable, "Energie", ftFloat);
-  Add(aTable, "Temp Coeff", ftFloat);
-  Add(aTable, "Puissance Fond", ftFloat);
-  Add(aTable, "Surplus", ftFloat);
-}
+void DefineAnalyticFields(TClientDataSet &aTable) { AddColumns(aTable, AnalyticColumns()); }

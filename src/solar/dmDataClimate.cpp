@@ -1,4 +1,4 @@
-#include "platform/DelphiFormat.h"
+#include "shell/CalSolClimFields.h"
 #include "shell/dmData.h"
 #include "shell/unRoutine.h"
 #include "solar/dmDataClimate.h"
@@ -19,9 +19,9 @@ int FindNearestClimateStation(TdtmData &aData, const TGPSPosition &aPosition)
   const TClientDataSet &stations = *aData.cdsCalSolClim;
   if (!stations.Active())
     return kDefaultStation;
-  const int idField = stations.FieldIndex(QStringLiteral("ID"));
-  const int latitudeField = stations.FieldIndex(QStringLiteral("Latitude"));
-  const int longitudeField = stations.FieldIndex(QStringLiteral("Longitude"));
+  const int idField = stations.FieldIndex(CalSolClimField::kID);
+  const int latitudeField = stations.FieldIndex(CalSolClimField::kLatitude);
+  const int longitudeField = stations.FieldIndex(CalSolClimField::kLongitude);
   if (idField < 0 || latitudeField < 0 || longitudeField < 0)
     return kDefaultStation;
 
@@ -45,9 +45,9 @@ double GetClimateHR(TdtmData &aData, int aCalSolID, TDateTime aDate)
   TInterpPoint points[3];
   GetMonthPoints(aDate, points[0], points[1], points[2]);
   for (TInterpPoint &point : points) {
-    const QString field = FormatArgs(QStringLiteral("HR%.2d"), static_cast<int>(point.Y));
+    const QString field = CalSolClimField::HR(static_cast<int>(point.Y));
     point.Y = aData.cdsCalSolClim->Active() && aData.cdsCalSolClim->FindField(field)
-                  ? RecordTextToNumber(aData.cdsCalSolClim->Lookup(QStringLiteral("ID"), aCalSolID, field))
+                  ? RecordTextToNumber(aData.cdsCalSolClim->Lookup(CalSolClimField::kID, aCalSolID, field))
                   : 0.0;
   }
   return InterpolateQuadratic(points[0], points[1], points[2], DayOfTheYear(aDate));

@@ -1,29 +1,30 @@
-#include "platform/DelphiFormat.h"
 #include "platform/Numbers.h"
+#include "shell/CalSolClimFields.h"
+#include "shell/DataFields.h"
+#include "shell/ModuleFields.h"
 #include "shell/dmData.h"
 #include "solar/dmDataPVSite.h"
 #include "solar/unRecordText.h"
 
 namespace {
 
-const QString kID = QStringLiteral("ID");
 // The NOCT assumed when the module's is unknown, as the estimation method announces.
 constexpr double kUnknownNoct = 45.0;
 
-QVariant LookupText(const TClientDataSet &aTable, const QVariant &aKey, const QString &aField)
+QVariant LookupText(const TClientDataSet &aTable, const QString &aKeyField, const QVariant &aKey,
+                    const QString &aField)
 {
   if (!aTable.Active() || aTable.FindField(aField) == nullptr)
     return {};
-  return aTable.Lookup(kID, aKey, aField);
+  return aTable.Lookup(aKeyField, aKey, aField);
 }
 
 TPVSite::TMonthValues MonthValues(const std::function<double(const QString &)> &aValue,
-                                  const char *aFormat)
+                                  QString (*aName)(int))
 {
   TPVSite::TMonthValues values{};
   for (int month = 1; month <= 12; ++month)
-    values[static_cast<std::size_t>(month - 1)] = static_cast<int>(
-        RoundHalfEven(aValue(FormatArgs(QString::fromLatin1(aFormat), month))));
+    values[static_cast<std::size_t>(month - 1)] = static_cast<int>(RoundHalfEven(aValue(aName(month))));
   return values;
 }
 
@@ -33,26 +34,28 @@ void LoadPVSiteFromRecord(TPVSite &aSite, const TRecordField &aRecord,
                           const TClientDataSet &aModule, const TClientDataSet &aClimate)
 {
   TGPSPosition position;
-  position.Latitude = aRecord(QStringLiteral("Latitude")).toDouble();
-  position.Longitude = aRecord(QStringLiteral("Longitude")).toDouble();
-  position.Altitude = aRecord(QStringLiteral("Altitude")).toInt();
-  position.Orientation = aRecord(QStringLiteral("Orientation")).toInt();
-  position.Inclinaison = aRecord(QStringLiteral("Inclinaison")).toInt();
+  position.Latitude = aRecord(DataField::kLatitude).toDouble();
+  position.Longitude = aRecord(DataField::kLongitude).toDouble();
+  position.Altitude = aRecord(DataField::kAltitude).toInt();
+  position.Orientation = aRecord(DataField::kOrientation).toInt();
+  position.Inclinaison = aRecord(DataField::kInclinaison).toInt();
   aSite.SetPosition(position);
-  aSite.SetPuissance(aRecord(QStringLiteral("Puissance")).toDouble());
+  aSite.SetPuissance(aRecord(DataField::kPuissance).toDouble());
 
-  const QVariant module = aRecord(QStringLiteral("ID_Module"));
+  const QVariant module = aRecord(DataField::kID_Module);
   aSite.SetTempCoeffPuissance(
-      RecordTextToNumber(LookupText(aModule, module, QStringLiteral("Chute Puissance (%)"))));
-  const double noct = RecordTextToNumber(LookupText(aModule, module, QStringLiteral("NOCT")));
+      RecordTextToNumber(LookupText(aModule, ModuleField::kID, module, ModuleField::kChutePuissance)));
+  const double noct = RecordTextToNumber(LookupText(aModule, ModuleField::kID, module, ModuleField::kNOCT));
   aSite.SetNoct(noct == 0 ? kUnknownNoct : noct);
 
   aSite.SetArrayTemperature(
-      MonthValues([&](const QString &field) { return aRecord(field).toDouble(); }, "Temp%.2d"));
-  const QVariant station = aRecord(QStringLiteral("CalSolID"));
+      MonthValues([&](const QString &field) { return aRecord(field).toDouble(); }, DataField::Temp));
+  const QVariant station = aRecord(DataField::kCalSolID);
   aSite.SetArrayHR(MonthValues(
-      [&](const QString &field) { return RecordTextToNumber(LookupText(aClimate, station, field)); },
-      "HR%.2d"));
+      [&](const QString &field) {
+        return RecordTextToNumber(LookupText(aClimate, CalSolClimField::kID, station, field));
+      },
+      CalSolClimField::HR));
 }
 
 void LoadPVSite(TdtmData &aData, TPVSite &aSite)

@@ -1,5 +1,7 @@
 #include "solar/dmDataSimulation.h"
 
+#include "shell/AnalyticFields.h"
+#include "shell/DataFields.h"
 #include "shell/dmData.h"
 #include "solar/dmDataClimate.h"
 #include "solar/dmDataPVSite.h"
@@ -29,13 +31,13 @@ TSimulationGroup GatherGroup(TdtmData &aData)
   const TClientDataSet &table = *aData.cdsData;
   if (!table.Active() || table.IsEmpty())
     return group;
-  const int currentID = table.FieldByName(QStringLiteral("ID")).AsInteger();
-  const int currentSite = table.FieldByName(QStringLiteral("IDSite")).AsInteger();
+  const int currentID = table.FieldByName(DataField::kID).AsInteger();
+  const int currentSite = table.FieldByName(DataField::kIDSite).AsInteger();
   const bool wholeSite = table.Filtered();
   for (int row = 0; row < table.RecordCount(); ++row) {
     auto value = [&](const QString &field) { return table.ValueAt(row, table.FieldIndex(field)); };
-    const int id = value(QStringLiteral("ID")).toInt();
-    if (value(QStringLiteral("IDSite")).toInt() != currentSite || (!wholeSite && id != currentID))
+    const int id = value(DataField::kID).toInt();
+    if (value(DataField::kIDSite).toInt() != currentSite || (!wholeSite && id != currentID))
       continue;
     TPVSite *site = sites.FindSite(id);
     if (!site) {
@@ -44,8 +46,8 @@ TSimulationGroup GatherGroup(TdtmData &aData)
       LoadPVSiteFromRecord(*site, value, *aData.cdsModule, *aData.cdsCalSolClim);
     }
     group.Sites.push_back(site);
-    group.CalSolIDs.push_back(value(QStringLiteral("CalSolID")).toInt());
-    group.PuissanceFond = value(QStringLiteral("Puissance_Fond")).toDouble();
+    group.CalSolIDs.push_back(value(DataField::kCalSolID).toInt());
+    group.PuissanceFond = value(DataField::kPuissance_Fond).toDouble();
   }
   return group;
 }
@@ -80,13 +82,13 @@ void WriteRows(TClientDataSet &aTable, const TSimulationResult &aResult, double 
 {
   for (const TSimulationRow &row : aResult.Rows) {
     aTable.Append();
-    aTable.FieldByName(QStringLiteral("Date")).SetAsDateTime(row.Date);
-    aTable.FieldByName(QStringLiteral("Irradiance")).SetAsFloat(row.Irradiance);
-    aTable.FieldByName(QStringLiteral("Puissance AC")).SetAsFloat(row.PuissanceAC);
-    aTable.FieldByName(QStringLiteral("Energie")).SetAsFloat(row.Energie);
-    aTable.FieldByName(QStringLiteral("Temp Coeff")).SetAsFloat(row.TempCoeff);
-    aTable.FieldByName(QStringLiteral("Puissance Fond")).SetAsFloat(aPuissanceFond);
-    aTable.FieldByName(QStringLiteral("Surplus")).SetAsFloat(row.Surplus);
+    aTable.FieldByName(AnalyticField::kDate).SetAsDateTime(row.Date);
+    aTable.FieldByName(AnalyticField::kIrradiance).SetAsFloat(row.Irradiance);
+    aTable.FieldByName(AnalyticField::kPuissanceAC).SetAsFloat(row.PuissanceAC);
+    aTable.FieldByName(AnalyticField::kEnergie).SetAsFloat(row.Energie);
+    aTable.FieldByName(AnalyticField::kTempCoeff).SetAsFloat(row.TempCoeff);
+    aTable.FieldByName(AnalyticField::kPuissanceFond).SetAsFloat(aPuissanceFond);
+    aTable.FieldByName(AnalyticField::kSurplus).SetAsFloat(row.Surplus);
     aTable.Post();
   }
 }

@@ -1,6 +1,7 @@
 // The import of a member's published production from the BDPV production database.
 
 #include "platform/UserDialogs.h"
+#include "shell/DataFields.h"
 #include "shell/dmData.h"
 #include "web/BDPVImport.h"
 #include "web/ServiceSettings.h"
@@ -45,14 +46,14 @@ bool LoadUserProduction(TdtmData &aData, TCustomHTTPS &aClient, const QString &a
   bool ok = true;
   try {
     // The identifier is asked only once per installation.
-    int id = aData.cdsData->FieldByName(QStringLiteral("BDPV_IDPrimary")).AsInteger();
+    int id = aData.cdsData->FieldByName(DataField::kBDPV_IDPrimary).AsInteger();
     if (id == 0)
       ok = GetUserID(aClient, host, aUserBDPV, id);
     if (ok) {
       ok = ImportUserProduction(aData, aClient, host, id);
       aData.cdsData->Edit();
-      aData.cdsData->FieldByName(QStringLiteral("BDPV_User")).SetAsString(aUserBDPV);
-      aData.cdsData->FieldByName(QStringLiteral("BDPV_IDPrimary")).SetAsInteger(id);
+      aData.cdsData->FieldByName(DataField::kBDPV_User).SetAsString(aUserBDPV);
+      aData.cdsData->FieldByName(DataField::kBDPV_IDPrimary).SetAsInteger(id);
       aData.cdsData->Post();
     }
   } catch (...) {
@@ -66,7 +67,7 @@ bool LoadUserProduction(TdtmData &aData, TCustomHTTPS &aClient, const QString &a
 bool RunBDPVImport(TdtmData &aData, TCustomHTTPS &aClient)
 {
   const TBusyCursor busy;
-  QString pseudo = aData.cdsData->FieldByName(QStringLiteral("BDPV_User")).AsString();
+  QString pseudo = aData.cdsData->FieldByName(DataField::kBDPV_User).AsString();
   if (!UserDialogs().InputQuery(QStringLiteral("Import BDPV"), QStringLiteral("Pseudo :"), pseudo))
     return false;
   if (LoadUserProduction(aData, aClient, pseudo))

@@ -1,8 +1,8 @@
 // The PVGIS estimate of the current installation.
 
-#include "platform/DelphiFormat.h"
 #include "platform/Numbers.h"
 #include "production/dmDataProduction.h"
+#include "shell/DataFields.h"
 #include "shell/dmData.h"
 #include "solar/dmDataClimate.h"
 #include "solar/unMoon.h"
@@ -19,9 +19,9 @@ void SetProductionRequest(TPVGisStringList &aList, const TGPSPosition &aPosition
   aList.SetMountingPlace(TPVGIS_Mounting::gisFree);
   aList.SetLatitude(aPosition.Latitude);
   aList.SetLongitude(-aPosition.Longitude);  // PVGIS counts east positive
-  aList.SetAspectAngle(installation.FieldByName(QStringLiteral("Orientation")).AsInteger());
-  aList.SetAngle(installation.FieldByName(QStringLiteral("Inclinaison")).AsInteger());
-  aList.SetPeakPower(installation.FieldByName(QStringLiteral("Puissance")).AsFloat() / 1000);
+  aList.SetAspectAngle(installation.FieldByName(DataField::kOrientation).AsInteger());
+  aList.SetAngle(installation.FieldByName(DataField::kInclinaison).AsInteger());
+  aList.SetPeakPower(installation.FieldByName(DataField::kPuissance).AsFloat() / 1000);
   aList.SetPVTechChoice(TPVGIS_Techno::gisCrystSi);
   aList.SetLoss(14 - (aData.GetRendementOnduleur() - 94));
   aList.SetOptimalAngles(false);
@@ -43,7 +43,7 @@ void GetPVGisProd_CalsolID(TdtmData &aData, const TGPSPosition &aPosition, int &
   }
   if (aProduction != 0) {
     aData.cdsData->Edit();
-    aData.cdsData->FieldByName(QStringLiteral("Production")).SetAsInteger(aProduction);
+    aData.cdsData->FieldByName(DataField::kProduction).SetAsInteger(aProduction);
     aData.cdsData->Post();
     TMonthData months{};
     for (std::size_t m = 0; m < 12; ++m)
@@ -61,7 +61,7 @@ void GetPVGisProd_CalsolID(TdtmData &aData, const TGPSPosition &aPosition, int &
   aData.cdsData->Edit();
   if (withTemperatures)
     for (int m = 1; m <= 12; ++m)
-      aData.cdsData->FieldByName(FormatArgs(QStringLiteral("Temp%.2d"), m)).SetAsFloat(temperatures[m - 1]);
-  aData.cdsData->FieldByName(QStringLiteral("CalSolID")).SetAsInteger(FindNearestClimateStation(aData, aPosition));
+      aData.cdsData->FieldByName(DataField::Temp(m)).SetAsFloat(temperatures[m - 1]);
+  aData.cdsData->FieldByName(DataField::kCalSolID).SetAsInteger(FindNearestClimateStation(aData, aPosition));
   aData.cdsData->Post();
 }

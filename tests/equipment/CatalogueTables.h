@@ -2,6 +2,8 @@
 // In-memory module and inverter catalogues with the fields the equipment reads.
 
 #include "platform/ClientDataSet.h"
+#include "shell/ModuleFields.h"
+#include "shell/OnduleurFields.h"
 
 #include <QVariant>
 
@@ -13,33 +15,32 @@ using TFieldValues = std::vector<std::pair<QString, QVariant>>;
 
 inline std::unique_ptr<TClientDataSet> MakeModuleTable()
 {
+  using namespace ModuleField;
   auto t = std::make_unique<TClientDataSet>();
   t->SetName(QStringLiteral("Module"));
-  t->AddFieldDef(QStringLiteral("Modèle"), TFieldType::ftString, 40);
-  t->AddFieldDef(QStringLiteral("Type Module"), TFieldType::ftString, 30);
-  t->AddFieldDef(QStringLiteral("Type Cellule"), TFieldType::ftString, 20);
-  t->AddFieldDef(QStringLiteral("Nombre Cellule"), TFieldType::ftInteger);
-  for (const char *name : {"Puissance", "Longueur_HT", "Largeur_HT", "Epaisseur", "Poids",
-                           "Tension MPP", "Courant MPP", "Tension CO", "Courant CC",
-                           "Chute Tension (%)", "Chute Courant (%)", "Chute Puissance (%)",
-                           "Tension Max", "NOCT", "Résistance Shunt"})
-    t->AddFieldDef(QString::fromUtf8(name), TFieldType::ftFloat);
+  t->AddFieldDef(kModele, TFieldType::ftString, 40);
+  t->AddFieldDef(kTypeModule, TFieldType::ftString, 30);
+  t->AddFieldDef(kTypeCellule, TFieldType::ftString, 20);
+  t->AddFieldDef(kNombreCellule, TFieldType::ftInteger);
+  for (const QString &name : {kPuissance, kLongueur_HT, kLargeur_HT, kEpaisseur, kPoids, kTensionMPP, kCourantMPP,
+                              kTensionCO, kCourantCC, kChuteTension, kChuteCourant, kChutePuissance, kTensionMax,
+                              kNOCT, kResistanceShunt})
+    t->AddFieldDef(name, TFieldType::ftFloat);
   t->CreateDataSet();
   return t;
 }
 
 inline std::unique_ptr<TClientDataSet> MakeOnduleurTable()
 {
+  using namespace OnduleurField;
   auto t = std::make_unique<TClientDataSet>();
   t->SetName(QStringLiteral("Onduleur"));
-  t->AddFieldDef(QStringLiteral("Modèle"), TFieldType::ftString, 50);
-  t->AddFieldDef(QStringLiteral("Transfo"), TFieldType::ftBoolean);
-  t->AddFieldDef(QStringLiteral("Nombre MPP"), TFieldType::ftInteger);
-  for (const char *name : {"Puissance DC Nom", "Puissance DC Max", "Tension MPP min",
-                           "Tension MPP max", "Tension DC Nom", "Tension DC Max",
-                           "Courant DC Max", "Puissance AC Nom", "Puissance AC Max",
-                           "Rendement Euro-eta"})
-    t->AddFieldDef(QString::fromUtf8(name), TFieldType::ftFloat);
+  t->AddFieldDef(kModele, TFieldType::ftString, 50);
+  t->AddFieldDef(kTransfo, TFieldType::ftBoolean);
+  t->AddFieldDef(kNombreMPP, TFieldType::ftInteger);
+  for (const QString &name : {kPuissanceDCNom, kPuissanceDCMax, kTensionMPPMin, kTensionMPPMax, kTensionDCNom,
+                              kTensionDCMax, kCourantDCMax, kPuissanceACNom, kPuissanceACMax, kRendementEuroEta})
+    t->AddFieldDef(name, TFieldType::ftFloat);
   t->CreateDataSet();
   return t;
 }
@@ -55,16 +56,17 @@ inline void AppendRecord(TClientDataSet &t, const TFieldValues &values)
 // The worked module as a catalogue record.
 inline TFieldValues WorkedModuleRecord()
 {
-  return {{QStringLiteral("Modèle"), QStringLiteral("Worked-250")},
-          {QStringLiteral("Type Cellule"), QStringLiteral("MONO")},
-          {QStringLiteral("Nombre Cellule"), 60},
-          {QStringLiteral("Puissance"), 250.1},
-          {QStringLiteral("Tension MPP"), 30.5},
-          {QStringLiteral("Courant MPP"), 8.2},
-          {QStringLiteral("Tension CO"), 37.5},
-          {QStringLiteral("Courant CC"), 8.8},
-          {QStringLiteral("Chute Tension (%)"), -0.33},
-          {QStringLiteral("Chute Courant (%)"), 0.06},
-          {QStringLiteral("Chute Puissance (%)"), -0.43},
-          {QStringLiteral("Tension Max"), 1000.0}};
+  using namespace ModuleField;
+  return {{kModele, QStringLiteral("Worked-250")},
+          {kTypeCellule, QStringLiteral("MONO")},
+          {kNombreCellule, 60},
+          {kPuissance, 250.1},
+          {kTensionMPP, 30.5},
+          {kCourantMPP, 8.2},
+          {kTensionCO, 37.5},
+          {kCourantCC, 8.8},
+          {kChuteTension, -0.33},
+          {kChuteCourant, 0.06},
+          {kChutePuissance, -0.43},
+          {kTensionMax, 1000.0}};
 }

@@ -2,6 +2,7 @@
 // A data module over a fresh Data folder holding the program's tables, empty, with
 // helpers that add catalogue rows and installations.
 
+#include "shell/ModuleFields.h"
 #include "shell/ShippedTables.h"
 #include "shell/dmData.h"
 #include "support/TempDir.h"
@@ -43,8 +44,8 @@ public:
 
   int AddModule(double puissance)
   {
-    return AddRow(*data.cdsModule, {{QStringLiteral("Modèle"), QStringLiteral("M%1").arg(puissance)},
-                                    {QStringLiteral("Puissance"), puissance}});
+    return AddRow(*data.cdsModule, {{ModuleField::kModele, QStringLiteral("M%1").arg(puissance)},
+                                    {ModuleField::kPuissance, puissance}});
   }
 
   int AddInstallation(const TValues &values) { return AddRow(*data.cdsData, values); }

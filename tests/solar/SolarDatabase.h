@@ -3,7 +3,11 @@
 // Paris time zone, and helpers that add catalogue rows, climate stations and
 // installations.
 
+#include "shell/CalSolClimFields.h"
+#include "shell/DataFields.h"
 #include "shell/DataModuleFixture.h"
+#include "shell/ModuleFields.h"
+#include "shell/OnduleurFields.h"
 #include "shell/unRoutine.h"
 #include "solar/unListPVSite.h"
 
@@ -25,43 +29,44 @@ public:
 
   int AddModule(double puissance, const QVariant &chute, const QVariant &noct)
   {
-    return AddRow(*data.cdsModule, {{QStringLiteral("Modèle"), QStringLiteral("M")},
-                                    {QStringLiteral("Puissance"), puissance},
-                                    {QStringLiteral("Chute Puissance (%)"), chute},
-                                    {QStringLiteral("NOCT"), noct}});
+    return AddRow(*data.cdsModule, {{ModuleField::kModele, QStringLiteral("M")},
+                                    {ModuleField::kPuissance, puissance},
+                                    {ModuleField::kChutePuissance, chute},
+                                    {ModuleField::kNOCT, noct}});
   }
 
   int AddInverter(const QString &acNom)
   {
-    return AddRow(*data.cdsOnduleur, {{QStringLiteral("Modèle"), QStringLiteral("O")},
-                                      {QStringLiteral("Puissance AC Nom"), acNom}});
+    return AddRow(*data.cdsOnduleur, {{OnduleurField::kModele, QStringLiteral("O")},
+                                      {OnduleurField::kPuissanceACNom, acNom}});
   }
 
   // A station with the given monthly humidity texts, January first.
   void AddStation(int id, double latitude, double longitude, const QStringList &hr)
   {
-    TValues values{{QStringLiteral("ID"), id},
-                   {QStringLiteral("Latitude"), latitude},
-                   {QStringLiteral("Longitude"), longitude}};
+    TValues values{{CalSolClimField::kID, id},
+                   {CalSolClimField::kLatitude, latitude},
+                   {CalSolClimField::kLongitude, longitude}};
     for (int month = 1; month <= 12; ++month)
-      values.emplace_back(QStringLiteral("HR%1").arg(month, 2, 10, QLatin1Char('0')), hr.value(month - 1));
+      values.emplace_back(CalSolClimField::HR(month), hr.value(month - 1));
     AddRow(*data.cdsCalSolClim, values);
   }
 
   // An installation at the worked site in Provence unless values say otherwise.
   int AddInstallation(int idSite, int idModule, int nbModule, const TValues &values = {})
   {
-    TValues all{{QStringLiteral("IDSite"), idSite},
-                {QStringLiteral("ID_Module"), idModule},
-                {QStringLiteral("Nb_Module"), nbModule},
-                {QStringLiteral("Latitude"), 43.6},
-                {QStringLiteral("Longitude"), -6.394167},
-                {QStringLiteral("Altitude"), 600},
-                {QStringLiteral("Orientation"), 0},
-                {QStringLiteral("Inclinaison"), 20}};
+    using namespace DataField;
+    TValues all{{kIDSite, idSite},
+                {kID_Module, idModule},
+                {kNb_Module, nbModule},
+                {kLatitude, 43.6},
+                {kLongitude, -6.394167},
+                {kAltitude, 600},
+                {kOrientation, 0},
+                {kInclinaison, 20}};
     const double temperatures[12] = {6, 7, 10, 13, 17, 21, 24, 24, 20, 16, 10, 7};
     for (int month = 1; month <= 12; ++month)
-      all.emplace_back(QStringLiteral("Temp%1").arg(month, 2, 10, QLatin1Char('0')), temperatures[month - 1]);
+      all.emplace_back(Temp(month), temperatures[month - 1]);
     all.insert(all.end(), values.begin(), values.end());
     return AddRow(*data.cdsData, all);
   }

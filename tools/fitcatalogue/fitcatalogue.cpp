@@ -5,6 +5,7 @@
 #include "equipment/FloatChecks.h"
 #include "equipment/unModule.h"
 #include "platform/ClientDataSet.h"
+#include "shell/ModuleFields.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -78,7 +79,7 @@ int main(int argc, char **argv)
     tally.fitSeconds += seconds;
     if (seconds > tally.slowest) {
       tally.slowest = seconds;
-      tally.slowestModel = table.FieldByName(QStringLiteral("Modèle")).AsString();
+      tally.slowestModel = table.FieldByName(ModuleField::kModele).AsString();
     }
     if (fitted) {
       ++tally.fitted;
