@@ -31,7 +31,8 @@ QChar DecimalSeparator()
 
 bool TryParseNumber(const QString &text, double &value)
 {
-  QString normalised = text.trimmed();
+  QString normalised = text;
+  normalised.removeIf([](QChar c) { return c.isSpace(); });
   normalised.replace(QLatin1Char(','), QLatin1Char('.'));
   if (normalised.isEmpty())
     return false;
@@ -41,6 +42,13 @@ bool TryParseNumber(const QString &text, double &value)
     return false;
   value = parsed;
   return true;
+}
+
+double NumberOrZero(const QString &text)
+{
+  double value = 0;
+  TryParseNumber(text, value);
+  return value;
 }
 
 QString FloatToStrLocal(double value, int decimals)

@@ -16,9 +16,12 @@ int RoundToInt(double value);
 // The user's decimal separator (from the default QLocale).
 QChar DecimalSeparator();
 
-// Reads a decimal number written with "," or "." as separator, surrounding blanks
-// allowed. Returns false (and leaves value alone) when the text is not a number.
+// The one reader of numbers written with "," or "." as decimal separator, whatever the
+// user's locale: blanks anywhere are ignored (surrounding blanks, digit groups). Returns
+// false (and leaves value alone) when the text is not a finite number.
 bool TryParseNumber(const QString &text, double &value);
+// The same, giving 0 for a text that is not a number.
+double NumberOrZero(const QString &text);
 
 // Writes a number with the user's decimal separator and the given number of decimals.
 QString FloatToStrLocal(double value, int decimals);

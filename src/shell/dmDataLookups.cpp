@@ -1,5 +1,6 @@
 #include "shell/dmData.h"
 
+#include "platform/Numbers.h"
 #include "shell/DataFields.h"
 #include "shell/OnduleurFields.h"
 #include "shell/dmDataLookups.h"
@@ -19,14 +20,7 @@ QVariant OnduleurValue(TdtmData &data, const QString &field)
 
 double CatalogueNumber(const QVariant &aValue)
 {
-  QString text = aValue.toString();
-  const qsizetype comma = text.indexOf(QLatin1Char(','));
-  if (comma >= 0)
-    text[comma] = QLatin1Char('.');
-  text.remove(QLatin1Char(' '));
-  bool ok = false;
-  const double value = text.toDouble(&ok);
-  return ok ? value : 0.0;
+  return NumberOrZero(aValue.toString());
 }
 
 double TdtmData::GetRendementOnduleur()

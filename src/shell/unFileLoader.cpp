@@ -5,12 +5,10 @@
 #include "platform/UserDialogs.h"
 
 #include <QFile>
-#include <QLocale>
 #include <QRegularExpression>
 #include <QSaveFile>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -199,13 +197,7 @@ void TCSVLoader::SetCell(const QString &ACol, int ARow, const QVariant &aValue)
 
 double TCSVLoader::GetAsDouble(const QString &ACol, int ARow) const
 {
-  QString text = GetCell(ACol, ARow).toString();
-  const qsizetype comma = text.indexOf(QLatin1Char(','));
-  if (comma >= 0)
-    text[comma] = QLatin1Char('.');
-  bool ok = false;
-  const double value = QLocale::c().toDouble(text.trimmed(), &ok);
-  return ok && std::isfinite(value) ? value : 0.0;
+  return NumberOrZero(GetCell(ACol, ARow).toString());
 }
 
 int TCSVLoader::GetAsInteger(const QString &ACol, int ARow) const

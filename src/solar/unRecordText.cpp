@@ -1,6 +1,7 @@
 #include "solar/unRecordText.h"
 
-#include <QRegularExpression>
+#include "platform/Numbers.h"
+
 #include <QString>
 
 double RecordTextToNumber(const QVariant &aValue)
@@ -9,11 +10,5 @@ double RecordTextToNumber(const QVariant &aValue)
     return 0;
   if (aValue.typeId() != QMetaType::QString)
     return aValue.toDouble();
-  QString text = aValue.toString();
-  text.replace(QLatin1Char(','), QLatin1Char('.'));
-  static const QRegularExpression blanks(QStringLiteral("\\s"));
-  text.remove(blanks);
-  bool ok = false;
-  const double value = text.toDouble(&ok);
-  return ok ? value : 0;
+  return NumberOrZero(aValue.toString());
 }

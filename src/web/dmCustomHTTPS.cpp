@@ -1,5 +1,6 @@
 #include "web/dmCustomHTTPS.h"
 
+#include "platform/Numbers.h"
 #include "web/LoggingCookieJar.h"
 #include "web/ProtocolLogger.h"
 #include "web/ResponseFileName.h"
@@ -151,15 +152,10 @@ QVariant TCustomHTTPS::GetData(const QString &aRegDataFormat, bool aFloat, int a
   const QRegularExpressionMatch match = FRegExp.match(FDocument->join(QStringLiteral("\r\n")));
   if (!match.hasMatch())
     return none;
-  QString captured = match.captured(aIndex).trimmed();
+  const QString captured = match.captured(aIndex).trimmed();
   if (!aFloat)
     return captured;
-  const qsizetype comma = captured.indexOf(QLatin1Char(','));
-  if (comma >= 0)
-    captured[comma] = QLatin1Char('.');
-  bool ok = false;
-  const double value = captured.toDouble(&ok);
-  return ok ? QVariant(value) : QVariant(0);
+  return NumberOrZero(captured);
 }
 
 bool TCustomHTTPS::PrepareRequest(const QString &aURL)

@@ -49,6 +49,10 @@ TEST(TryParseNumber, AcceptsEitherSeparatorAndRejectsText)
   EXPECT_DOUBLE_EQ(value, 96.5);
   EXPECT_TRUE(TryParseNumber(QStringLiteral("4.6"), value));
   EXPECT_DOUBLE_EQ(value, 4.6);
+  // Catalogues and station records group digits with blanks.
+  EXPECT_TRUE(TryParseNumber(QStringLiteral("1 234,5"), value));
+  EXPECT_DOUBLE_EQ(value, 1234.5);
+  EXPECT_EQ(NumberOrZero(QStringLiteral("1e999")), 0.0);
   value = 7;
   EXPECT_FALSE(TryParseNumber(QStringLiteral(""), value));
   EXPECT_FALSE(TryParseNumber(QStringLiteral("abc"), value));
