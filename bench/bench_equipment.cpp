@@ -10,31 +10,31 @@
 
 namespace {
 
-void BM_ModuleFit(benchmark::State &state)
+void BM_ModuleFit(benchmark::State &aState)
 {
-  for (auto _ : state) {
+  for (auto _ : aState) {
     TModule module(true);
     benchmark::DoNotOptimize(module.Initialize(WorkedModuleData()));
   }
 }
 BENCHMARK(BM_ModuleFit)->Unit(benchmark::kMillisecond);
 
-void BM_SizingSearch(benchmark::State &state)
+void BM_SizingSearch(benchmark::State &aState)
 {
   TOnduleur onduleur;
   onduleur.SetOnduleur(WorkedOnduleurData());
   onduleur.Module().Initialize(WorkedModuleData());
-  for (auto _ : state)
+  for (auto _ : aState)
     benchmark::DoNotOptimize(onduleur.FoundSolution(20, 1000, true));
 }
 BENCHMARK(BM_SizingSearch)->Unit(benchmark::kMillisecond);
 
-void BM_ThreeStringMpp(benchmark::State &state)
+void BM_ThreeStringMpp(benchmark::State &aState)
 {
   TModule module(true);
   module.Initialize(WorkedModuleData());
   double g = 1000;
-  for (auto _ : state) {
+  for (auto _ : aState) {
     // A new irradiance each time, so that the cached MPP is never reused.
     g = g > 999 ? 900 : g + 1e-6;
     benchmark::DoNotOptimize(module.GetPmpp({10, 10, 10}, g, 25));
@@ -42,14 +42,14 @@ void BM_ThreeStringMpp(benchmark::State &state)
 }
 BENCHMARK(BM_ThreeStringMpp)->Unit(benchmark::kMillisecond);
 
-void BM_Diagram(benchmark::State &state)
+void BM_Diagram(benchmark::State &aState)
 {
   TOnduleur onduleur;
   onduleur.SetOnduleur(WorkedOnduleurData());
   onduleur.Module().Initialize(WorkedModuleData());
   QImage image;
   int modules = 7;
-  for (auto _ : state) {
+  for (auto _ : aState) {
     // A configuration different from the last one, so that no MPP comes from the cache.
     modules = modules == 7 ? 8 : 7;
     onduleur.SetStringConfiguration(2, modules);

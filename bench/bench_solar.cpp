@@ -25,7 +25,7 @@ namespace {
 // one site near Aix-en-Provence, the single-site view on.
 class TBenchDatabase {
 public:
-  explicit TBenchDatabase(int installations)
+  explicit TBenchDatabase(int aInstallations)
   {
     SetStandardBiasSource([] { return -60; });
     MakeEmptyTables(FDir.filePath(QStringLiteral("Data")));
@@ -47,7 +47,7 @@ public:
       station.emplace_back(CalSolClimField::HR(m + 1), QString::number(80 - 2 * std::min(m, 11 - m)));
     Add(*FData.cdsCalSolClim, station);
     using namespace DataField;
-    for (int i = 0; i < installations; ++i)
+    for (int i = 0; i < aInstallations; ++i)
       Add(*FData.cdsData, {{kIDSite, 1}, {kID_Module, 0}, {kNb_Module, 10 + i}, {kLatitude, 43.53},
                            {kLongitude, -5.45}, {kAltitude, 200}, {kOrientation, -30 + 6 * i},
                            {kInclinaison, 15 + 2 * i}, {kCalSolID, 1}, {kPuissance_Fond, 400.0},
@@ -56,10 +56,10 @@ public:
   }
   ~TBenchDatabase() { SetStandardBiasSource({}); }
 
-  void Run(TDateTime date, TTimeInterval period)
+  void Run(TDateTime aDate, TTimeInterval aPeriod)
   {
     double surplus = 0, hours = 0;
-    FillAnalyticIrradiance(FData, 1, 94, 20, date, 0, 0, period, true, surplus, hours);
+    FillAnalyticIrradiance(FData, 1, 94, 20, aDate, 0, 0, aPeriod, true, surplus, hours);
     benchmark::DoNotOptimize(surplus);
   }
   int Rows() const { return FData.cdsOnduleurAnalytic->RecordCount(); }
@@ -68,12 +68,12 @@ public:
 private:
   using TValues = std::vector<std::pair<QString, QVariant>>;
 
-  static void Add(TClientDataSet &table, const TValues &values)
+  static void Add(TClientDataSet &aTable, const TValues &aValues)
   {
-    table.Append();
-    for (const auto &[field, value] : values)
-      table.FieldByName(field).SetAsVariant(value);
-    table.Post();
+    aTable.Append();
+    for (const auto &[field, value] : aValues)
+      aTable.FieldByName(field).SetAsVariant(value);
+    aTable.Post();
   }
 
   QTemporaryDir FDir;
@@ -81,51 +81,51 @@ private:
   TListPVSite *FSites = nullptr;  // owned by FData
 };
 
-void BM_DayOneInstallation(benchmark::State &state)
+void BM_DayOneInstallation(benchmark::State &aState)
 {
   TBenchDatabase db(1);
-  for (auto _ : state)
+  for (auto _ : aState)
     db.Run(EncodeDate(2011, 6, 21), TTimeInterval::tiDay);
-  state.counters["rows"] = db.Rows();
+  aState.counters["rows"] = db.Rows();
 }
 BENCHMARK(BM_DayOneInstallation)->Unit(benchmark::kMillisecond);
 
-void BM_MonthOneInstallation(benchmark::State &state)
+void BM_MonthOneInstallation(benchmark::State &aState)
 {
   TBenchDatabase db(1);
-  for (auto _ : state)
+  for (auto _ : aState)
     db.Run(EncodeDate(2011, 6, 1), TTimeInterval::tiMonth);
-  state.counters["rows"] = db.Rows();
+  aState.counters["rows"] = db.Rows();
 }
 BENCHMARK(BM_MonthOneInstallation)->Unit(benchmark::kMillisecond);
 
-void BM_YearOneInstallation(benchmark::State &state)
+void BM_YearOneInstallation(benchmark::State &aState)
 {
   TBenchDatabase db(1);
-  for (auto _ : state)
+  for (auto _ : aState)
     db.Run(EncodeDate(2011, 1, 1), TTimeInterval::tiYear);
-  state.counters["rows"] = db.Rows();
+  aState.counters["rows"] = db.Rows();
 }
 BENCHMARK(BM_YearOneInstallation)->Unit(benchmark::kMillisecond);
 
-void BM_YearTenInstallations(benchmark::State &state)
+void BM_YearTenInstallations(benchmark::State &aState)
 {
   TBenchDatabase db(10);
-  for (auto _ : state)
+  for (auto _ : aState)
     db.Run(EncodeDate(2011, 1, 1), TTimeInterval::tiYear);
-  state.counters["rows"] = db.Rows();
+  aState.counters["rows"] = db.Rows();
 }
 BENCHMARK(BM_YearTenInstallations)->Unit(benchmark::kMillisecond);
 
 // The year's 10-minute samples of one installation, each evaluated from scratch (Sun
 // position, sky position, irradiance) through GetDataForATime: the cost the fast
 // evaluation avoids.
-void BM_YearOneInstallationPlainSamples(benchmark::State &state)
+void BM_YearOneInstallationPlainSamples(benchmark::State &aState)
 {
   TBenchDatabase db(1);
   db.Run(EncodeDate(2011, 1, 1), TTimeInterval::tiYear);  // configures the site model
   TPVSite &site = db.Site();
-  for (auto _ : state) {
+  for (auto _ : aState) {
     double total = 0;
     for (TDateTime day = EncodeDate(2011, 1, 1); day <= EncodeDate(2011, 12, 31); day += 1) {
       const TRiseSet daylight = GetDaylight(day, site.Position().Latitude, site.Position().Longitude);

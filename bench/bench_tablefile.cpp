@@ -8,7 +8,7 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-constexpr int CatalogueRows = 16830;
+constexpr int kCatalogueRows = 16830;
 
 std::unique_ptr<TClientDataSet> MakeCatalogue()
 {
@@ -24,7 +24,7 @@ std::unique_ptr<TClientDataSet> MakeCatalogue()
   table->AddFieldDef(ModuleField::kData, TFieldType::ftString, 30);
   table->CreateDataSet();
   table->DisableControls();
-  for (int row = 0; row < CatalogueRows; ++row) {
+  for (int row = 0; row < kCatalogueRows; ++row) {
     table->Append();
     table->Fields(0).SetAsInteger(row);
     table->Fields(1).SetAsInteger(100000 + row);
@@ -41,20 +41,20 @@ std::unique_ptr<TClientDataSet> MakeCatalogue()
   return table;
 }
 
-void BM_SaveCatalogue(benchmark::State &state)
+void BM_SaveCatalogue(benchmark::State &aState)
 {
   QTemporaryDir dir;
   auto table = MakeCatalogue();
-  for (auto _ : state)
+  for (auto _ : aState)
     table->SaveRowsToFile(dir.filePath("Module.cds"));
 }
 BENCHMARK(BM_SaveCatalogue)->Unit(benchmark::kMillisecond);
 
-void BM_OpenCatalogueOrderedByModel(benchmark::State &state)
+void BM_OpenCatalogueOrderedByModel(benchmark::State &aState)
 {
   QTemporaryDir dir;
   MakeCatalogue()->SaveRowsToFile(dir.filePath("Module.cds"));
-  for (auto _ : state) {
+  for (auto _ : aState) {
     TClientDataSet table;
     table.SetFileName(dir.filePath("Module.cds"));
     table.SetIndexFieldNames(ModuleField::kModele);
@@ -65,10 +65,10 @@ void BM_OpenCatalogueOrderedByModel(benchmark::State &state)
 BENCHMARK(BM_OpenCatalogueOrderedByModel)->Unit(benchmark::kMillisecond);
 
 // One lookup by ID per installation after a catalogue edit (which drops the key cache).
-void BM_LookupById(benchmark::State &state)
+void BM_LookupById(benchmark::State &aState)
 {
   auto table = MakeCatalogue();
-  for (auto _ : state) {
+  for (auto _ : aState) {
     table->Edit();
     table->Fields(1).SetAsInteger(1);
     table->Post();

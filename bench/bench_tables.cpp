@@ -16,46 +16,46 @@ const QStringList kTables{QStringLiteral("Data.cds"), QStringLiteral("Production
                           QStringLiteral("Onduleur.cds"), QStringLiteral("CalSolClim.cds")};
 
 // A copy of the build's Data folder, so that the benchmark never touches it.
-bool CopyShippedTables(const QTemporaryDir &dir)
+bool CopyShippedTables(const QTemporaryDir &aDir)
 {
-  QDir().mkpath(dir.filePath(QStringLiteral("Data")));
+  QDir().mkpath(aDir.filePath(QStringLiteral("Data")));
   for (const QString &name : kTables)
     if (!QFile::copy(QDir(QStringLiteral(QUELTA_DATA_DIR)).filePath(name),
-                     dir.filePath(QStringLiteral("Data/") + name)))
+                     aDir.filePath(QStringLiteral("Data/") + name)))
       return false;
   return true;
 }
 
-void PrepareDataModule(TdtmData &data, const QTemporaryDir &dir)
+void PrepareDataModule(TdtmData &aData, const QTemporaryDir &aDir)
 {
-  data.SetApplicationPath(dir.path() + QLatin1Char('/'));
-  data.OnVersion = [] { return ProgramFileVersion(); };
+  aData.SetApplicationPath(aDir.path() + QLatin1Char('/'));
+  aData.OnVersion = [] { return ProgramFileVersion(); };
 }
 
-void BM_OpenShippedTables(benchmark::State &state)
+void BM_OpenShippedTables(benchmark::State &aState)
 {
   QTemporaryDir dir;
   if (!CopyShippedTables(dir)) {
-    state.SkipWithError("the shipped tables are missing: build the shipped_tables target");
+    aState.SkipWithError("the shipped tables are missing: build the shipped_tables target");
     return;
   }
-  for (auto _ : state) {
+  for (auto _ : aState) {
     TdtmData data;
     PrepareDataModule(data, dir);
     data.Open();
     benchmark::DoNotOptimize(data.cdsModule->RecordCount());
-    state.PauseTiming();
+    aState.PauseTiming();
     data.Close();
-    state.ResumeTiming();
+    aState.ResumeTiming();
   }
 }
 BENCHMARK(BM_OpenShippedTables)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-void BM_SaveModuleCatalogue(benchmark::State &state)
+void BM_SaveModuleCatalogue(benchmark::State &aState)
 {
   QTemporaryDir dir;
   if (!CopyShippedTables(dir)) {
-    state.SkipWithError("the shipped tables are missing: build the shipped_tables target");
+    aState.SkipWithError("the shipped tables are missing: build the shipped_tables target");
     return;
   }
   TdtmData data;
@@ -63,12 +63,12 @@ void BM_SaveModuleCatalogue(benchmark::State &state)
   data.Open();
   TMyClientDataSet &modules = *data.cdsModule;
   double power = 250.0;
-  for (auto _ : state) {
-    state.PauseTiming();
+  for (auto _ : aState) {
+    aState.PauseTiming();
     modules.Edit();
     modules.FieldByName(ModuleField::kPuissance).SetAsFloat(power += 1.0);
     modules.Post();
-    state.ResumeTiming();
+    aState.ResumeTiming();
     modules.SaveToFile(QString(), TDataPacketFormat::dfBinary, true);
   }
   data.Close();

@@ -5,10 +5,10 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
-void ProcessCommandLine(int argc, char **argv)
+void ProcessCommandLine(int aArgc, char **aArgv)
 {
   // A plain core application: answering --version must not need a display.
-  QCoreApplication application(argc, argv);
+  QCoreApplication application(aArgc, aArgv);
   QCoreApplication::setApplicationName(QStringLiteral("QUELTA_Prod"));
   QCoreApplication::setApplicationVersion(ProgramFileVersion());
 

@@ -4,4 +4,4 @@
 
 // Parses the arguments; prints the usage or the version and exits when asked, or when an
 // option is unknown. Returns when the program should go on and open its window.
-void ProcessCommandLine(int argc, char **argv);
+void ProcessCommandLine(int aArgc, char **aArgv);

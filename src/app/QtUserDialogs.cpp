@@ -8,17 +8,17 @@
 namespace {
 
 // Message texts use "\r" as line break.
-QString DisplayText(const QString &text)
+QString DisplayText(const QString &aText)
 {
-  QString shown = text;
+  QString shown = aText;
   shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
   shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   return shown;
 }
 
-QMessageBox::Icon IconOf(TMsgDlgType type)
+QMessageBox::Icon IconOf(TMsgDlgType aType)
 {
-  switch (type) {
+  switch (aType) {
   case TMsgDlgType::mtWarning:
     return QMessageBox::Warning;
   case TMsgDlgType::mtError:
@@ -33,9 +33,9 @@ QMessageBox::Icon IconOf(TMsgDlgType type)
   return QMessageBox::NoIcon;
 }
 
-QString TitleOf(TMsgDlgType type)
+QString TitleOf(TMsgDlgType aType)
 {
-  switch (type) {
+  switch (aType) {
   case TMsgDlgType::mtWarning:
     return QStringLiteral("Avertissement");
   case TMsgDlgType::mtError:
@@ -52,32 +52,32 @@ QString TitleOf(TMsgDlgType type)
 
 }  // namespace
 
-void QtUserDialogs::ShowMessage(const QString &text)
+void QtUserDialogs::ShowMessage(const QString &aText)
 {
-  QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), DisplayText(text),
+  QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), DisplayText(aText),
                   QMessageBox::NoButton, FParent);
   box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
   box.exec();
 }
 
-TModalResult QtUserDialogs::MessageDlg(const QString &text, TMsgDlgType type, unsigned buttons)
+TModalResult QtUserDialogs::MessageDlg(const QString &aText, TMsgDlgType aType, unsigned aButtons)
 {
-  QMessageBox box(IconOf(type), TitleOf(type), DisplayText(text), QMessageBox::NoButton, FParent);
+  QMessageBox box(IconOf(aType), TitleOf(aType), DisplayText(aText), QMessageBox::NoButton, FParent);
   struct Choice {
     unsigned flag;
     const char *caption;
     QMessageBox::ButtonRole role;
     TModalResult result;
   };
-  static const Choice choices[] = {
+  static const Choice kChoices[] = {
       {mbYes, "&Oui", QMessageBox::YesRole, TModalResult::mrYes},
       {mbNo, "&Non", QMessageBox::NoRole, TModalResult::mrNo},
       {mbOK, "OK", QMessageBox::AcceptRole, TModalResult::mrOk},
       {mbCancel, "Annuler", QMessageBox::RejectRole, TModalResult::mrCancel},
   };
   std::vector<std::pair<QAbstractButton *, TModalResult>> added;
-  for (const Choice &choice : choices)
-    if (buttons & choice.flag)
+  for (const Choice &choice : kChoices)
+    if (aButtons & choice.flag)
       added.emplace_back(box.addButton(QString::fromUtf8(choice.caption), choice.role), choice.result);
   if (added.empty())
     added.emplace_back(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole), TModalResult::mrOk);
@@ -85,26 +85,26 @@ TModalResult QtUserDialogs::MessageDlg(const QString &text, TMsgDlgType type, un
   for (const auto &[button, result] : added)
     if (box.clickedButton() == button)
       return result;
-  return (buttons & mbCancel) ? TModalResult::mrCancel : TModalResult::mrNone;
+  return (aButtons & mbCancel) ? TModalResult::mrCancel : TModalResult::mrNone;
 }
 
-bool QtUserDialogs::InputQuery(const QString &caption, const QString &prompt, QString &value)
+bool QtUserDialogs::InputQuery(const QString &aCaption, const QString &aPrompt, QString &aValue)
 {
   QInputDialog dialog(FParent);
-  dialog.setWindowTitle(caption);
-  dialog.setLabelText(prompt);
-  dialog.setTextValue(value);
+  dialog.setWindowTitle(aCaption);
+  dialog.setLabelText(aPrompt);
+  dialog.setTextValue(aValue);
   dialog.setOkButtonText(QStringLiteral("OK"));
   dialog.setCancelButtonText(QStringLiteral("Annuler"));
   if (dialog.exec() != QDialog::Accepted)
     return false;
-  value = dialog.textValue();
+  aValue = dialog.textValue();
   return true;
 }
 
-void QtUserDialogs::SetBusy(bool busy)
+void QtUserDialogs::SetBusy(bool aBusy)
 {
-  if (busy)
+  if (aBusy)
     QApplication::setOverrideCursor(Qt::WaitCursor);
   else
     QApplication::restoreOverrideCursor();

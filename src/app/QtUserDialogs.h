@@ -7,13 +7,13 @@ class QWidget;
 
 class QtUserDialogs final : public IUserDialogs {
 public:
-  explicit QtUserDialogs(QWidget *parent = nullptr) : FParent(parent) {}
-  void SetParent(QWidget *parent) { FParent = parent; }
+  explicit QtUserDialogs(QWidget *aParent = nullptr) : FParent(aParent) {}
+  void SetParent(QWidget *aParent) { FParent = aParent; }
 
-  void ShowMessage(const QString &text) override;
-  TModalResult MessageDlg(const QString &text, TMsgDlgType type, unsigned buttons) override;
-  bool InputQuery(const QString &caption, const QString &prompt, QString &value) override;
-  void SetBusy(bool busy) override;
+  void ShowMessage(const QString &aText) override;
+  TModalResult MessageDlg(const QString &aText, TMsgDlgType aType, unsigned aButtons) override;
+  bool InputQuery(const QString &aCaption, const QString &aPrompt, QString &aValue) override;
+  void SetBusy(bool aBusy) override;
 
 private:
   QWidget *FParent;

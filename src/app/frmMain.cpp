@@ -20,8 +20,8 @@ const QString kCaption = QStringLiteral("Estimation de production de QUELTA");
 const QString kSection = QStringLiteral("FormMain");
 }  // namespace
 
-TFormMain::TFormMain(TdtmData &aData, const QString &aApplicationPath, QWidget *parent)
-    : QMainWindow(parent),
+TFormMain::TFormMain(TdtmData &aData, const QString &aApplicationPath, QWidget *aParent)
+    : QMainWindow(aParent),
       FData(aData),
       FApplicationPath(aApplicationPath),
       FSettings(std::make_unique<QSettings>(aApplicationPath + QStringLiteral("QUELTA_Prod.ini"),
@@ -55,17 +55,17 @@ TFormMain::TFormMain(TdtmData &aData, const QString &aApplicationPath, QWidget *
 
 TFormMain::~TFormMain() = default;
 
-QTableView *TFormMain::AddGrid(QWidget *page, TClientDataSet &aTable)
+QTableView *TFormMain::AddGrid(QWidget *aPage, TClientDataSet &aTable)
 {
-  if (!page->layout())
-    new QVBoxLayout(page);
-  auto *grid = new QTableView(page);
+  if (!aPage->layout())
+    new QVBoxLayout(aPage);
+  auto *grid = new QTableView(aPage);
   grid->setModel(new TTableModel(aTable, grid));
   grid->setAlternatingRowColors(true);
   grid->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid->setSelectionMode(QAbstractItemView::SingleSelection);
   grid->horizontalHeader()->setStretchLastSection(true);
-  page->layout()->addWidget(grid);
+  aPage->layout()->addWidget(grid);
   // The grid's current row follows the table's cursor and moves it when clicked.
   connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, grid,
           [&aTable](const QModelIndex &current) {
@@ -76,9 +76,9 @@ QTableView *TFormMain::AddGrid(QWidget *page, TClientDataSet &aTable)
   return grid;
 }
 
-void TFormMain::showEvent(QShowEvent *event)
+void TFormMain::showEvent(QShowEvent *aEvent)
 {
-  QMainWindow::showEvent(event);
+  QMainWindow::showEvent(aEvent);
   if (FOpened)
     return;
   FOpened = true;
@@ -132,7 +132,7 @@ void TFormMain::UpdateData(bool aScroll)
     setWindowTitle(QStringLiteral("%1 - %2").arg(kCaption, installations.FieldByName(DataField::kSite).AsString()));
 }
 
-void TFormMain::closeEvent(QCloseEvent *event)
+void TFormMain::closeEvent(QCloseEvent *aEvent)
 {
   SaveSettings();
   FDataOpening = true;
@@ -141,5 +141,5 @@ void TFormMain::closeEvent(QCloseEvent *event)
   } catch (const EQueltaError &error) {
     UserDialogs().MessageDlg(error.Message(), TMsgDlgType::mtError, mbOK);
   }
-  event->accept();
+  aEvent->accept();
 }

@@ -17,7 +17,7 @@ class TFormMain : public QMainWindow {
   Q_OBJECT
 
 public:
-  TFormMain(TdtmData &aData, const QString &aApplicationPath, QWidget *parent = nullptr);
+  TFormMain(TdtmData &aData, const QString &aApplicationPath, QWidget *aParent = nullptr);
   ~TFormMain() override;
 
   // Brings the window in line with the current installation.
@@ -26,11 +26,11 @@ public:
   QString Version() const { return FVersion; }
 
 protected:
-  void showEvent(QShowEvent *event) override;
-  void closeEvent(QCloseEvent *event) override;
+  void showEvent(QShowEvent *aEvent) override;
+  void closeEvent(QCloseEvent *aEvent) override;
 
 private:
-  QTableView *AddGrid(QWidget *page, TClientDataSet &aTable);
+  QTableView *AddGrid(QWidget *aPage, TClientDataSet &aTable);
   void RestoreSettings();
   void SaveSettings();
   void OpenDatabase();

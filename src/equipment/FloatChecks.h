@@ -16,33 +16,33 @@ public:
 
 namespace FloatCheck {
 
-inline const QString OverflowMessage = QStringLiteral("Débordement de virgule flottante");
-inline const QString ZeroDivideMessage = QStringLiteral("Division par zéro en virgule flottante");
-inline const QString InvalidMessage = QStringLiteral("Opération en virgule flottante incorrecte");
-inline const QString NoConvergenceMessage = QStringLiteral("Le calcul ne converge pas");
+inline const QString kOverflowMessage = QStringLiteral("Débordement de virgule flottante");
+inline const QString kZeroDivideMessage = QStringLiteral("Division par zéro en virgule flottante");
+inline const QString kInvalidMessage = QStringLiteral("Opération en virgule flottante incorrecte");
+inline const QString kNoConvergenceMessage = QStringLiteral("Le calcul ne converge pas");
 
 // The value itself when finite; otherwise the failure it stands for.
-inline double Finite(double value)
+inline double Finite(double aValue)
 {
-  if (std::isnan(value))
-    throw EMathError(InvalidMessage);
-  if (std::isinf(value))
-    throw EMathError(OverflowMessage);
-  return value;
+  if (std::isnan(aValue))
+    throw EMathError(kInvalidMessage);
+  if (std::isinf(aValue))
+    throw EMathError(kOverflowMessage);
+  return aValue;
 }
 
-inline double Divide(double numerator, double denominator)
+inline double Divide(double aNumerator, double aDenominator)
 {
-  if (denominator == 0.0)
-    throw EMathError(numerator == 0.0 || std::isnan(numerator) ? InvalidMessage : ZeroDivideMessage);
-  return Finite(numerator / denominator);
+  if (aDenominator == 0.0)
+    throw EMathError(aNumerator == 0.0 || std::isnan(aNumerator) ? kInvalidMessage : kZeroDivideMessage);
+  return Finite(aNumerator / aDenominator);
 }
 
-inline double Exp(double x) { return Finite(std::exp(Finite(x))); }
+inline double Exp(double aX) { return Finite(std::exp(Finite(aX))); }
 
-inline double Power(double base, double exponent)
+inline double Power(double aBase, double aExponent)
 {
-  return Finite(std::pow(Finite(base), Finite(exponent)));
+  return Finite(std::pow(Finite(aBase), Finite(aExponent)));
 }
 
 }  // namespace FloatCheck

@@ -7,17 +7,17 @@
 
 class TSolverMatrix {
 public:
-  static constexpr int MaxEquations = 5;
+  static constexpr int kMaxEquations = 5;
 
-  double &operator()(int row, int column) { return FCells[row][column]; }
-  double operator()(int row, int column) const { return FCells[row][column]; }
+  double &operator()(int aRow, int aColumn) { return FCells[aRow][aColumn]; }
+  double operator()(int aRow, int aColumn) const { return FCells[aRow][aColumn]; }
   void Clear() { FCells = {}; }
 
 private:
-  std::array<std::array<double, MaxEquations + 2>, MaxEquations + 1> FCells{};
+  std::array<std::array<double, kMaxEquations + 2>, kMaxEquations + 1> FCells{};
 };
 
 // Solves the n equations in place. Returns false when a pivot is zero (singular
 // system); aDeterminant receives the determinant limited to ±1e30. A step that meets
 // a non-finite number raises EMathError.
-bool GaussJordan(TSolverMatrix &A, int n, double &aDeterminant);
+bool GaussJordan(TSolverMatrix &aA, int aN, double &aDeterminant);

@@ -7,7 +7,7 @@
 
 namespace {
 
-const char *const CodePage = "windows-1252";
+const char *const kCodePage = "windows-1252";
 
 }  // namespace
 
@@ -18,7 +18,7 @@ QString DecodeEquipmentText(const QByteArray &aBytes)
     QStringDecoder decoder(*bom);
     return decoder(aBytes);
   }
-  QStringDecoder decoder(CodePage);
+  QStringDecoder decoder(kCodePage);
   if (!decoder.isValid())
     throw EKeyValueFileError(QStringLiteral("Codage windows-1252 indisponible"));
   return decoder(aBytes);
@@ -26,7 +26,7 @@ QString DecodeEquipmentText(const QByteArray &aBytes)
 
 QByteArray EncodeEquipmentText(const QString &aText)
 {
-  QStringEncoder encoder(CodePage);
+  QStringEncoder encoder(kCodePage);
   if (!encoder.isValid())
     throw EKeyValueFileError(QStringLiteral("Codage windows-1252 indisponible"));
   return encoder(aText);
@@ -56,11 +56,11 @@ TKeyValues TKeyValues::FromBytes(const QByteArray &aBytes)
 namespace {
 
 // Position of the "=" of the first line whose key is aKey, or -1.
-qsizetype FindKey(const QStringList &lines, const QString &aKey, qsizetype &line)
+qsizetype FindKey(const QStringList &aLines, const QString &aKey, qsizetype &aLine)
 {
-  for (line = 0; line < lines.size(); ++line) {
-    const qsizetype equal = lines[line].indexOf(QLatin1Char('='));
-    if (equal >= 0 && QStringView(lines[line]).left(equal).compare(aKey, Qt::CaseInsensitive) == 0)
+  for (aLine = 0; aLine < aLines.size(); ++aLine) {
+    const qsizetype equal = aLines[aLine].indexOf(QLatin1Char('='));
+    if (equal >= 0 && QStringView(aLines[aLine]).left(equal).compare(aKey, Qt::CaseInsensitive) == 0)
       return equal;
   }
   return -1;

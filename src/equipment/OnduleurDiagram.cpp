@@ -15,47 +15,47 @@
 
 namespace {
 
-const QColor Yellow(255, 255, 0);
-const QColor Magenta(255, 0, 255);
-const QColor Blue(0, 0, 255);
-const QColor Red(255, 0, 0);
-const QColor Green(0, 255, 0);
-const QColor Black(0, 0, 0);
-const QColor White(255, 255, 255);
+const QColor kYellow(255, 255, 0);
+const QColor kMagenta(255, 0, 255);
+const QColor kBlue(0, 0, 255);
+const QColor kRed(255, 0, 0);
+const QColor kGreen(0, 255, 0);
+const QColor kBlack(0, 0, 0);
+const QColor kWhite(255, 255, 255);
 
-QPen Pen(const QColor &colour, int width)
+QPen Pen(const QColor &aColour, int aWidth)
 {
-  return QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+  return QPen(aColour, aWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
 
 // Text whose top-left corner is at (x, y).
-void TextOut(QPainter &canvas, int x, int y, const QString &text, const QColor &colour)
+void TextOut(QPainter &aCanvas, int aX, int aY, const QString &aText, const QColor &aColour)
 {
-  canvas.setPen(colour);
-  canvas.drawText(QPoint(x, y + canvas.fontMetrics().ascent()), text);
+  aCanvas.setPen(aColour);
+  aCanvas.drawText(QPoint(aX, aY + aCanvas.fontMetrics().ascent()), aText);
 }
 
 // Text centred on x; a text at x = 0 starts at x = 2.
-void CentredText(QPainter &canvas, int x, int y, const QString &text, const QColor &colour)
+void CentredText(QPainter &aCanvas, int aX, int aY, const QString &aText, const QColor &aColour)
 {
-  const int left = x == 0 ? 2 : x - canvas.fontMetrics().horizontalAdvance(text) / 2;
-  TextOut(canvas, left, y, text, colour);
+  const int left = aX == 0 ? 2 : aX - aCanvas.fontMetrics().horizontalAdvance(aText) / 2;
+  TextOut(aCanvas, left, aY, aText, aColour);
 }
 
-QString Volts(double value)
+QString Volts(double aValue)
 {
-  return QString::number(RoundHalfEven(value));
+  return QString::number(RoundHalfEven(aValue));
 }
 
-QString TwoDecimals(double value)
+QString TwoDecimals(double aValue)
 {
-  return FormatArgs(QStringLiteral("%.2f"), value);
+  return FormatArgs(QStringLiteral("%.2f"), aValue);
 }
 
-void HorizontalLine(QPainter &canvas, int x1, int x2, int y, const QColor &colour, int width)
+void HorizontalLine(QPainter &aCanvas, int aX1, int aX2, int aY, const QColor &aColour, int aWidth)
 {
-  canvas.setPen(Pen(colour, width));
-  canvas.drawLine(x1, y, x2, y);
+  aCanvas.setPen(Pen(aColour, aWidth));
+  aCanvas.drawLine(aX1, aY, aX2, aY);
 }
 
 }  // namespace
@@ -70,9 +70,9 @@ void TOnduleur::SetTrackBase(int aBase)
   DTrackB = aBase - 255;
 }
 
-QColor TOnduleur::TrackColor(int k) const
+QColor TOnduleur::TrackColor(int aK) const
 {
-  const int n = RoundToInt(k * 255.0 / 9);
+  const int n = RoundToInt(aK * 255.0 / 9);
   const auto component = [n](int start, int increment) {
     return std::clamp(start + RoundToInt(n * static_cast<double>(increment) / 255), 0, 255);
   };
@@ -103,7 +103,7 @@ void TOnduleur::PaintOnduleur(QPainter &aCanvas, int aWidth, int aHeight, int aI
   const double g = aIrradiation;
   const int w = aWidth - 12;
 
-  aCanvas.fillRect(0, 0, aWidth, aHeight, White);
+  aCanvas.fillRect(0, 0, aWidth, aHeight, kWhite);
   aCanvas.setFont(FFont);
   const int lh = aCanvas.fontMetrics().height() + 1;
 
@@ -126,23 +126,23 @@ void TOnduleur::PaintOnduleur(QPainter &aCanvas, int aWidth, int aHeight, int aI
   // 3. Voltage band.
   const int top = lh + 1;
   const int b = aHeight - 4 * lh - 17;
-  aCanvas.setPen(Pen(Black, 1));
+  aCanvas.setPen(Pen(kBlack, 1));
   aCanvas.setBrush(Qt::NoBrush);
   aCanvas.drawRect(0, top, w - 1, b - 1);
   const auto band = [&](int x1, int x2, const QColor &colour) {
     if (x2 > x1)
       aCanvas.fillRect(x1, top + 1, x2 - x1, b - 2, colour);
   };
-  band(xv(o.UMin_MPP), xv(o.UMax_MPP), Yellow);
-  band(xv(o.UMax_MPP), xv(o.UMax), Magenta);
-  band(xv(o.UMax), w - 1, Black);
-  band(xv(ustc), xv(ustc) + 1, Black);
+  band(xv(o.UMin_MPP), xv(o.UMax_MPP), kYellow);
+  band(xv(o.UMax_MPP), xv(o.UMax), kMagenta);
+  band(xv(o.UMax), w - 1, kBlack);
+  band(xv(ustc), xv(ustc) + 1, kBlack);
   if (o.UNominale != 0)
-    band(xv(o.UNominale), xv(o.UNominale) + 1, Red);
+    band(xv(o.UNominale), xv(o.UNominale) + 1, kRed);
 
   // 4. Temperature bars, cold to hot.
   const double s = (b - 20) / 3.0;
-  aCanvas.setPen(Pen(Black, 5));
+  aCanvas.setPen(Pen(kBlack, 5));
   const auto bar = [&](double y, double cold, double hot, int base) {
     GradientSegment(aCanvas, QPointF(xv(cold), RoundToInt(y)), QPointF(xv(hot), RoundToInt(y)), base);
   };
@@ -152,36 +152,36 @@ void TOnduleur::PaintOnduleur(QPainter &aCanvas, int aWidth, int aHeight, int aI
   bar(top + 2 * s + 15, umppMinMpp, umppMax, 0);
 
   // 5. Voltage labels.
-  TextOut(aCanvas, 2, 1, QStringLiteral("UmppT ond."), Black);
-  CentredText(aCanvas, xv(o.UMin_MPP), 1, Volts(o.UMin_MPP), Black);
-  CentredText(aCanvas, xv(o.UMax_MPP), 1, Volts(o.UMax_MPP), Black);
-  CentredText(aCanvas, xv(o.UMax), 1, Volts(o.UMax), Black);
+  TextOut(aCanvas, 2, 1, QStringLiteral("UmppT ond."), kBlack);
+  CentredText(aCanvas, xv(o.UMin_MPP), 1, Volts(o.UMin_MPP), kBlack);
+  CentredText(aCanvas, xv(o.UMax_MPP), 1, Volts(o.UMax_MPP), kBlack);
+  CentredText(aCanvas, xv(o.UMax), 1, Volts(o.UMax), kBlack);
   if (o.UNominale != 0)
-    CentredText(aCanvas, xv(o.UNominale), 1, Volts(o.UNominale), Red);
+    CentredText(aCanvas, xv(o.UNominale), 1, Volts(o.UNominale), kRed);
   const int labels = lh + b + 1;
-  TextOut(aCanvas, 2, labels - lh, QStringLiteral("Umpp Tmax,"), Black);
-  TextOut(aCanvas, 2, labels, QStringLiteral("Umpp STC, Uoc Tmin"), Black);
-  CentredText(aCanvas, xv(ustc), labels, Volts(ustc), Black);
-  CentredText(aCanvas, xv(uocMin), labels, Volts(uocMin), Blue);
-  CentredText(aCanvas, xv(umppMax100), labels, Volts(umppMax100), Red);
+  TextOut(aCanvas, 2, labels - lh, QStringLiteral("Umpp Tmax,"), kBlack);
+  TextOut(aCanvas, 2, labels, QStringLiteral("Umpp STC, Uoc Tmin"), kBlack);
+  CentredText(aCanvas, xv(ustc), labels, Volts(ustc), kBlack);
+  CentredText(aCanvas, xv(uocMin), labels, Volts(uocMin), kBlue);
+  CentredText(aCanvas, xv(umppMax100), labels, Volts(umppMax100), kRed);
 
   // 6. Current row.
   const int currentRow = 2 * lh + b + 6;
   const double si = w / std::max(imax, icc);
-  HorizontalLine(aCanvas, 2, RoundToInt(imax * si), currentRow, o.Nb_MPPT < 2 ? Yellow : Green, 5);
-  HorizontalLine(aCanvas, 1, RoundToInt(icc * si), currentRow, Red, 2);
+  HorizontalLine(aCanvas, 2, RoundToInt(imax * si), currentRow, o.Nb_MPPT < 2 ? kYellow : kGreen, 5);
+  HorizontalLine(aCanvas, 1, RoundToInt(icc * si), currentRow, kRed, 2);
   TextOut(aCanvas, 2, currentRow + 5,
-          imax > icc ? QStringLiteral("Icc, Imax ond.") : QStringLiteral("Imax ond., Icc"), Black);
-  CentredText(aCanvas, RoundToInt(imax * si) - 5, currentRow + 5, TwoDecimals(imax), Black);
-  CentredText(aCanvas, RoundToInt(icc * si), currentRow + 5, TwoDecimals(icc), Red);
+          imax > icc ? QStringLiteral("Icc, Imax ond.") : QStringLiteral("Imax ond., Icc"), kBlack);
+  CentredText(aCanvas, RoundToInt(imax * si) - 5, currentRow + 5, TwoDecimals(imax), kBlack);
+  CentredText(aCanvas, RoundToInt(icc * si), currentRow + 5, TwoDecimals(icc), kRed);
 
   // 7. Power row.
   const int powerRow = currentRow + lh + 8;
   const double sp = w / std::max(o.PMax_DC, pinst);
-  HorizontalLine(aCanvas, 2, RoundToInt(o.PMax_DC * sp), powerRow, Yellow, 5);
-  HorizontalLine(aCanvas, 1, RoundToInt(pinst * sp), powerRow, Blue, 2);
+  HorizontalLine(aCanvas, 2, RoundToInt(o.PMax_DC * sp), powerRow, kYellow, 5);
+  HorizontalLine(aCanvas, 1, RoundToInt(pinst * sp), powerRow, kBlue, 2);
   const int xNominalAC = RoundToInt(o.PNominal_AC * sp);
-  aCanvas.setPen(Pen(Red, 1));
+  aCanvas.setPen(Pen(kRed, 1));
   aCanvas.drawLine(xNominalAC, powerRow - 5, xNominalAC, powerRow + 5);
   QString order;
   if (o.PMax_DC > pinst && pinst > o.PNominal_AC)
@@ -190,10 +190,10 @@ void TOnduleur::PaintOnduleur(QPainter &aCanvas, int aWidth, int aHeight, int aI
     order = QStringLiteral("Pinst (Irr Max), Pnom AC, Pmax DC");
   else
     order = QStringLiteral("Pnom AC, Pmax DC, Pinst (Irr Max)");
-  TextOut(aCanvas, 2, powerRow + 5, order, Black);
-  CentredText(aCanvas, RoundToInt(o.PMax_DC * sp), powerRow + 5, TwoDecimals(o.PMax_DC), Black);
-  CentredText(aCanvas, RoundToInt(pinst * sp), powerRow + 5, TwoDecimals(pinst), Blue);
-  CentredText(aCanvas, xNominalAC, powerRow + 5, TwoDecimals(o.PNominal_AC), Red);
+  TextOut(aCanvas, 2, powerRow + 5, order, kBlack);
+  CentredText(aCanvas, RoundToInt(o.PMax_DC * sp), powerRow + 5, TwoDecimals(o.PMax_DC), kBlack);
+  CentredText(aCanvas, RoundToInt(pinst * sp), powerRow + 5, TwoDecimals(pinst), kBlue);
+  CentredText(aCanvas, xNominalAC, powerRow + 5, TwoDecimals(o.PNominal_AC), kRed);
 }
 
 void TOnduleur::DrawOnduleur(int aWidth, int aHeight, int aIrradiation, QPicture &aDiagram)
@@ -207,7 +207,7 @@ void TOnduleur::DrawOnduleur(int aWidth, int aHeight, int aIrradiation, QPicture
 void TOnduleur::DrawOnduleur(int aWidth, int aHeight, int aIrradiation, QImage &aDiagram)
 {
   aDiagram = QImage(aWidth, aHeight, QImage::Format_RGB32);
-  aDiagram.fill(White);
+  aDiagram.fill(kWhite);
   QPainter canvas(&aDiagram);
   try {
     PaintOnduleur(canvas, aWidth, aHeight, aIrradiation);
@@ -231,18 +231,18 @@ void TOnduleur::DrawOnduleurPI(const TRectSides &aZone, const TRectSides &aValue
                   RoundToInt(aZone.Bottom - (u - aValue.Bottom) * scaleY));
   };
   const auto pixel = [&aDessin](QPoint p) {
-    return aDessin.valid(p) ? aDessin.pixelColor(p) : Black;
+    return aDessin.valid(p) ? aDessin.pixelColor(p) : kBlack;
   };
 
   QPainter canvas(&aDessin);
-  canvas.setPen(Pen(Black, 3));
+  canvas.setPen(Pen(kBlack, 3));
   std::vector<QPoint> nominal;
   QPoint previousCold, previousHot;
   int base = 0;
   for (int g = aIrradiation; g > 99; g -= 50, base += 5) {
     const QPoint cold = point(g, -10);
     const QPoint hot = point(g, 70);
-    canvas.setPen(Pen(Black, 3));
+    canvas.setPen(Pen(kBlack, 3));
     GradientSegment(canvas, cold, hot, base);
     if (g != aIrradiation) {
       canvas.setPen(Pen(pixel(previousCold), 3));

@@ -12,13 +12,13 @@ namespace {
 
 // Guards of the iterative searches: far beyond what any real module needs (a few
 // hundred 1 V steps at most), so that only a pathological model reaches them.
-constexpr int MaxBisectionSteps = 4000;
-constexpr int MaxSearchSteps = 10000;
-constexpr double Tolerance = 1e-8;
+constexpr int kMaxBisectionSteps = 4000;
+constexpr int kMaxSearchSteps = 10000;
+constexpr double kTolerance = 1e-8;
 
-void CheckCurveArrays(std::span<double> a, std::span<double> b)
+void CheckCurveArrays(std::span<double> aA, std::span<double> aB)
 {
-  if (a.empty() || a.size() != b.size())
+  if (aA.empty() || aA.size() != aB.size())
     throw std::invalid_argument("curve arrays must be non-empty and of equal length");
 }
 
@@ -115,28 +115,28 @@ void TModule::SetRShunt(double aValue)
   CondShunt = 1 / Rsh;
 }
 
-void TModule::Assign(const TModule &Source)
+void TModule::Assign(const TModule &aSource)
 {
-  FCalculDTAvecPuissance = Source.FCalculDTAvecPuissance;
-  SetData(Source.Data());
-  IL_Ref = Source.IL_Ref;
-  I0_Ref = Source.I0_Ref;
+  FCalculDTAvecPuissance = aSource.FCalculDTAvecPuissance;
+  SetData(aSource.Data());
+  IL_Ref = aSource.IL_Ref;
+  I0_Ref = aSource.I0_Ref;
   // The per-cell ideality times this module's cell count (the source's own value when
   // the counts agree, so that the copy evaluates exactly like its source).
-  GAMMA = NbCell() == Source.NbCell() ? Source.GAMMA : Source.GAMMA / Source.NbCell() * NbCell();
-  RSerie_Ref = Source.RSerie_Ref;
-  DIL_SDT_Ref = Source.DIL_SDT_Ref;
-  DI0_SDT_Ref = Source.DI0_SDT_Ref;
-  DRSerie_SDT_Ref = Source.DRSerie_SDT_Ref;
-  EG_Ref = Source.EG_Ref;
-  DEG_SDT_Ref = Source.DEG_SDT_Ref;
-  GAMMAP = Source.GAMMAP;
-  BETA = Source.BETA;
-  FIncShunt = Source.FIncShunt;
-  FIncShuntCompteur = Source.FIncShuntCompteur;
-  GAP0 = Source.GAP0;
-  GAPA = Source.GAPA;
-  GAPB = Source.GAPB;
+  GAMMA = NbCell() == aSource.NbCell() ? aSource.GAMMA : aSource.GAMMA / aSource.NbCell() * NbCell();
+  RSerie_Ref = aSource.RSerie_Ref;
+  DIL_SDT_Ref = aSource.DIL_SDT_Ref;
+  DI0_SDT_Ref = aSource.DI0_SDT_Ref;
+  DRSerie_SDT_Ref = aSource.DRSerie_SDT_Ref;
+  EG_Ref = aSource.EG_Ref;
+  DEG_SDT_Ref = aSource.DEG_SDT_Ref;
+  GAMMAP = aSource.GAMMAP;
+  BETA = aSource.BETA;
+  FIncShunt = aSource.FIncShunt;
+  FIncShuntCompteur = aSource.FIncShuntCompteur;
+  GAP0 = aSource.GAP0;
+  GAPA = aSource.GAPA;
+  GAPB = aSource.GAPB;
 }
 
 void TModule::GetModelParameter(TModuleParameter &aData) const
@@ -165,55 +165,55 @@ double TModule::GetCellTemperature(double aTAmbiante, double aIrradiance) const
 TModule::TOperatingState TModule::StateAt(double aG, double aT) const
 {
   using namespace FloatCheck;
-  const double T = aT + ZeroCelsius;
+  const double T = aT + kZeroCelsius;
   const double Tr = TK_Ref;
   const double Ns = NbCell();
   TOperatingState s;
   s.IL = Finite(Divide(IL_Ref + DIL_SDT_Ref * (aT - TC_Ref), G_Ref) * aG);
   const double eg = GAP0 - Divide(GAPA * T * T, T + GAPB);
   s.I0 = Finite(I0_Ref * Power(T / Tr, Divide(3, GAMMAP)) *
-                Exp(Divide(QSurK, Divide(GAMMA, Ns)) * (EG_Ref / Tr - Divide(eg, T))));
+                Exp(Divide(kQSurK, Divide(GAMMA, Ns)) * (EG_Ref / Tr - Divide(eg, T))));
   s.Rs = Finite(RSerie_Ref * Power(T / Tr, BETA));
-  s.Theta = Divide(Divide(QSurK, GAMMA), T);
+  s.Theta = Divide(Divide(kQSurK, GAMMA), T);
   s.CondShunt = Finite(CondShunt);
   return s;
 }
 
-double TModule::CurrentAt(const TOperatingState &s, double aU)
+double TModule::CurrentAt(const TOperatingState &aS, double aU)
 {
   double lower = aU >= 0 ? 0 : aU;
-  double upper = aU >= 0 ? aU + s.IL * s.Rs : s.IL * s.Rs;
+  double upper = aU >= 0 ? aU + aS.IL * aS.Rs : aS.IL * aS.Rs;
   double current = 0;
-  for (int step = 0; step < MaxBisectionSteps; ++step) {
+  for (int step = 0; step < kMaxBisectionSteps; ++step) {
     const double vd = FloatCheck::Finite((lower + upper) * 0.5);
-    current = FloatCheck::Finite(s.IL - s.I0 * (FloatCheck::Exp(s.Theta * vd) - 1) -
-                                 vd * s.CondShunt);
+    current = FloatCheck::Finite(aS.IL - aS.I0 * (FloatCheck::Exp(aS.Theta * vd) - 1) -
+                                 vd * aS.CondShunt);
     // An interval too narrow to be halved again is as close as doubles get.
     if (vd == lower || vd == upper)
       return current;
-    if (vd - s.Rs * current > aU)
+    if (vd - aS.Rs * current > aU)
       upper = vd;
     else
       lower = vd;
-    if (std::fabs(upper - lower) < Tolerance)
+    if (std::fabs(upper - lower) < kTolerance)
       return current;
   }
   return current;
 }
 
-double TModule::VoltageForCurrent(const TOperatingState &s, double aTarget,
+double TModule::VoltageForCurrent(const TOperatingState &aS, double aTarget,
                                   bool aStopOnNegative) const
 {
   double u = FUoc_Ref;
   double step = 1;
   double last = u;
-  double d = CurrentAt(s, u) - aTarget;
+  double d = CurrentAt(aS, u) - aTarget;
   const bool rising = d > 0;
-  for (int n = 0; std::fabs(d) > Tolerance; ++n) {
+  for (int n = 0; std::fabs(d) > kTolerance; ++n) {
     if (aStopOnNegative && u < 0)
       return u;
-    if (n >= MaxSearchSteps)
-      throw EMathError(FloatCheck::NoConvergenceMessage);
+    if (n >= kMaxSearchSteps)
+      throw EMathError(FloatCheck::kNoConvergenceMessage);
     const double previous = u;
     if (rising) {
       if (d > 0) {
@@ -235,7 +235,7 @@ double TModule::VoltageForCurrent(const TOperatingState &s, double aTarget,
     // The step is below the resolution of U: U is as close as it can get.
     if (u == previous)
       return u;
-    d = CurrentAt(s, u) - aTarget;
+    d = CurrentAt(aS, u) - aTarget;
   }
   return u;
 }
@@ -262,17 +262,17 @@ double TModule::GetIsc(double aG, double aT) const
   return CurrentAt(StateAt(aG, aT), 0);
 }
 
-void TModule::MppSearch(const TOperatingState &s, double aUoc, double &aU, double &aI,
+void TModule::MppSearch(const TOperatingState &aS, double aUoc, double &aU, double &aI,
                         double &aP) const
 {
   double step = -1;
   double previous = 0;
   double u = aUoc + step;
-  for (int n = 0; n < MaxSearchSteps; ++n) {
-    const double i = CurrentAt(s, u);
+  for (int n = 0; n < kMaxSearchSteps; ++n) {
+    const double i = CurrentAt(aS, u);
     const double p = FloatCheck::Finite(u * i);
     const double dP = p - previous;
-    if (std::fabs(dP) <= Tolerance) {
+    if (std::fabs(dP) <= kTolerance) {
       aU = u;
       aI = i;
       aP = p;
@@ -283,7 +283,7 @@ void TModule::MppSearch(const TOperatingState &s, double aUoc, double &aU, doubl
     previous = p;
     u = FloatCheck::Finite(u + step);
   }
-  throw EMathError(FloatCheck::NoConvergenceMessage);
+  throw EMathError(FloatCheck::kNoConvergenceMessage);
 }
 
 void TModule::GetmppPoint(double aG, double aT, double &aU, double &aI, double &aP) const

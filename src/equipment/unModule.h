@@ -79,8 +79,8 @@ enum class TCaracteristiqueKind {
 class TModule {
 public:
   // q/k in K/V.
-  static constexpr double QSurK = 11601.013758146271;
-  static constexpr double ZeroCelsius = 273.15;
+  static constexpr double kQSurK = 11601.013758146271;
+  static constexpr double kZeroCelsius = 273.15;
 
   explicit TModule(bool aCalculDTAvecPuissance);
   virtual ~TModule();
@@ -98,25 +98,25 @@ public:
   double GetValue(int aIndex) const;
   void SetValue(int aIndex, double aValue);
   double Puissance() const { return GetValue(1); }
-  void SetPuissance(double v) { SetValue(1, v); }
+  void SetPuissance(double aV) { SetValue(1, aV); }
   double Umpp_Ref() const { return GetValue(2); }
-  void SetUmpp_Ref(double v) { SetValue(2, v); }
+  void SetUmpp_Ref(double aV) { SetValue(2, aV); }
   double Impp_Ref() const { return GetValue(3); }
-  void SetImpp_Ref(double v) { SetValue(3, v); }
+  void SetImpp_Ref(double aV) { SetValue(3, aV); }
   double Uoc_Ref() const { return GetValue(4); }
-  void SetUoc_Ref(double v) { SetValue(4, v); }
+  void SetUoc_Ref(double aV) { SetValue(4, aV); }
   double Isc_Ref() const { return GetValue(5); }
-  void SetIsc_Ref(double v) { SetValue(5, v); }
+  void SetIsc_Ref(double aV) { SetValue(5, aV); }
   double DUoc_SDT_Ref() const { return GetValue(6); }
-  void SetDUoc_SDT_Ref(double v) { SetValue(6, v); }
+  void SetDUoc_SDT_Ref(double aV) { SetValue(6, aV); }
   double DIsc_SDT_Ref() const { return GetValue(7); }
-  void SetDIsc_SDT_Ref(double v) { SetValue(7, v); }
+  void SetDIsc_SDT_Ref(double aV) { SetValue(7, aV); }
   double DPP_SDT_Ref() const { return GetValue(8); }
-  void SetDPP_SDT_Ref(double v) { SetValue(8, v); }
+  void SetDPP_SDT_Ref(double aV) { SetValue(8, aV); }
   double UMax() const { return GetValue(9); }
-  void SetUMax(double v) { SetValue(9, v); }
+  void SetUMax(double aV) { SetValue(9, aV); }
   double NOCT() const { return GetValue(10); }
-  void SetNOCT(double v) { SetValue(10, v); }
+  void SetNOCT(double aV) { SetValue(10, aV); }
   const TModuleData &Data() const { return FData; }
   void SetData(const TModuleData &aData);
   double RShunt() const { return Rsh; }
@@ -128,7 +128,7 @@ public:
   TMultiModule *MultiModule() const { return FMultiModule.get(); }
 
   // ---- Data and fit.
-  void Assign(const TModule &Source);
+  void Assign(const TModule &aSource);
   bool Initialize();
   bool Initialize(const TModuleData &aData);
   void GetModelParameter(TModuleParameter &aData) const;
@@ -234,7 +234,7 @@ private:
   void ReferenceFitOnce();
   void TemperatureDerivatives();
   void BandGapTerms();
-  void Solve(int n);
+  void Solve(int aN);
 
   // String configurations.
   TMultiModule &MultiModuleFor(const TStringConfiguration &aString);

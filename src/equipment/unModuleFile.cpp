@@ -16,8 +16,8 @@
 
 namespace {
 
-const QString DegreeKey = QStringLiteral("NOCT(°C)");
-constexpr std::int32_t DefaultNOCT = 48;
+const QString kDegreeKey = QStringLiteral("NOCT(°C)");
+constexpr std::int32_t kDefaultNOCT = 48;
 
 // Raised for a value that cannot be taken; the reader turns it into its message.
 class EModuleValue : public EQueltaError {
@@ -25,53 +25,53 @@ public:
   EModuleValue() : EQueltaError(QStringLiteral("Valeur de module incorrecte")) {}
 };
 
-double ReadReal(const TKeyValues &values, const QString &key)
+double ReadReal(const TKeyValues &aValues, const QString &aKey)
 {
-  const double value = StrToFloatLocal(values.Value(key));
+  const double value = StrToFloatLocal(aValues.Value(aKey));
   if (!std::isfinite(value))
     throw EModuleValue();
   return value;
 }
 
-std::int32_t ToInt32(double value)
+std::int32_t ToInt32(double aValue)
 {
-  const double rounded = std::nearbyint(value);
+  const double rounded = std::nearbyint(aValue);
   if (!std::isfinite(rounded) || rounded < std::numeric_limits<std::int32_t>::min() ||
       rounded > std::numeric_limits<std::int32_t>::max())
     throw EModuleValue();
   return static_cast<std::int32_t>(rounded);
 }
 
-TModuleData ReadModuleFile(const TKeyValues &values)
+TModuleData ReadModuleFile(const TKeyValues &aValues)
 {
   TModuleData data;
-  data.Amorphe = values.Value(QStringLiteral("Amorphe")) == QLatin1String("OUI");
-  data.TypeSI = values.Value(QStringLiteral("TypeSI"));
+  data.Amorphe = aValues.Value(QStringLiteral("Amorphe")) == QLatin1String("OUI");
+  data.TypeSI = aValues.Value(QStringLiteral("TypeSI"));
   bool ok = false;
-  data.NbCell = values.Value(QStringLiteral("NbCell")).trimmed().toInt(&ok);
+  data.NbCell = aValues.Value(QStringLiteral("NbCell")).trimmed().toInt(&ok);
   if (!ok)
     throw EModuleValue();
-  data.Puissance = ReadReal(values, QStringLiteral("Pmpp(W)"));
-  data.U_MPP = ReadReal(values, QStringLiteral("Umpp(V)"));
-  data.I_MPP = ReadReal(values, QStringLiteral("Impp(A)"));
+  data.Puissance = ReadReal(aValues, QStringLiteral("Pmpp(W)"));
+  data.U_MPP = ReadReal(aValues, QStringLiteral("Umpp(V)"));
+  data.I_MPP = ReadReal(aValues, QStringLiteral("Impp(A)"));
   if (data.Puissance == 0)
     data.Puissance = data.U_MPP * data.I_MPP;
-  data.U_CO = ReadReal(values, QStringLiteral("Uco(V)"));
-  data.I_CC = ReadReal(values, QStringLiteral("Icc(A)"));
-  data.T_U_CO_P = ReadReal(values, QStringLiteral("TempUco(%)"));
+  data.U_CO = ReadReal(aValues, QStringLiteral("Uco(V)"));
+  data.I_CC = ReadReal(aValues, QStringLiteral("Icc(A)"));
+  data.T_U_CO_P = ReadReal(aValues, QStringLiteral("TempUco(%)"));
   data.T_U_CO = data.T_U_CO_P * data.U_CO / 100;
-  data.T_I_CC_P = ReadReal(values, QStringLiteral("TempIcc(%)"));
+  data.T_I_CC_P = ReadReal(aValues, QStringLiteral("TempIcc(%)"));
   data.T_I_CC = data.T_I_CC_P * data.I_CC / 100;
-  data.T_P_P = ReadReal(values, QStringLiteral("TempPmpp(%)"));
+  data.T_P_P = ReadReal(aValues, QStringLiteral("TempPmpp(%)"));
   data.T_P = data.T_P_P * data.U_MPP * data.I_MPP / 100;
-  data.R_Shunt = ReadReal(values, QStringLiteral("RShunt(ohm)"));
-  data.NOCT = ToInt32(ReadReal(values, DegreeKey));
+  data.R_Shunt = ReadReal(aValues, QStringLiteral("RShunt(ohm)"));
+  data.NOCT = ToInt32(ReadReal(aValues, kDegreeKey));
   if (data.NOCT == 0)
-    data.NOCT = DefaultNOCT;
-  data.Longueur = ReadReal(values, QStringLiteral("Longueur(mm)"));
-  data.Largeur = ReadReal(values, QStringLiteral("Largeur(mm)"));
-  data.Epaisseur = ReadReal(values, QStringLiteral("Epaisseur(mm)"));
-  data.Poids = ReadReal(values, QStringLiteral("Poids(kg)"));
+    data.NOCT = kDefaultNOCT;
+  data.Longueur = ReadReal(aValues, QStringLiteral("Longueur(mm)"));
+  data.Largeur = ReadReal(aValues, QStringLiteral("Largeur(mm)"));
+  data.Epaisseur = ReadReal(aValues, QStringLiteral("Epaisseur(mm)"));
+  data.Poids = ReadReal(aValues, QStringLiteral("Poids(kg)"));
   data.T_Real = true;
   return data;
 }
@@ -82,20 +82,20 @@ struct TDefaultCoefficients {
   double Power;
 };
 
-TDefaultCoefficients DefaultCoefficients(const QString &cellType)
+TDefaultCoefficients DefaultCoefficients(const QString &aCellType)
 {
-  if (cellType == QLatin1String("MONO"))
+  if (aCellType == QLatin1String("MONO"))
     return {-0.36, 0.03, -0.47};
-  if (cellType == QLatin1String("POLY"))
+  if (aCellType == QLatin1String("POLY"))
     return {-0.33, 0.07, -0.42};
   return {-0.32, 0.25, -0.25};
 }
 
 // Cells in series from the open-circuit voltage (about 0.6 V a cell), preferring a count
 // that fills a rectangle of 4, 5 or 6 rows.
-std::int32_t EstimateCellCount(double uoc)
+std::int32_t EstimateCellCount(double aUoc)
 {
-  const std::int32_t v = ToInt32(uoc / 0.6);
+  const std::int32_t v = ToInt32(aUoc / 0.6);
   for (std::int32_t a = 4; a <= 6; ++a) {
     std::int32_t found = 0;
     for (std::int32_t b = 2; b <= 30; ++b)
@@ -107,28 +107,28 @@ std::int32_t EstimateCellCount(double uoc)
   return v;
 }
 
-double Coefficient(double given, double byDefault, bool &real)
+double Coefficient(double aGiven, double aByDefault, bool &aReal)
 {
-  if (given != 0)
-    return given;
-  real = false;
-  return byDefault;
+  if (aGiven != 0)
+    return aGiven;
+  aReal = false;
+  return aByDefault;
 }
 
-TModuleData ReadModuleRecord(const TClientDataSet &db)
+TModuleData ReadModuleRecord(const TClientDataSet &aDb)
 {
-  const auto real = [&db](const QString &name) {
-    const double value = db.FieldByName(name).AsFloat();
+  const auto real = [&aDb](const QString &name) {
+    const double value = aDb.FieldByName(name).AsFloat();
     if (!std::isfinite(value))
       throw EModuleValue();
     return value;
   };
   TModuleData data;
-  data.TypeSI = db.FieldByName(ModuleField::kTypeCellule).AsString();
+  data.TypeSI = aDb.FieldByName(ModuleField::kTypeCellule).AsString();
   const QString cellType = data.TypeSI.toUpper();
   data.Amorphe = cellType != QLatin1String("MONO") && cellType != QLatin1String("POLY") &&
                  cellType != QLatin1String("HIT");
-  data.NbCell = db.FieldByName(ModuleField::kNombreCellule).AsInteger();
+  data.NbCell = aDb.FieldByName(ModuleField::kNombreCellule).AsInteger();
   data.Puissance = real(ModuleField::kPuissance);
   data.U_MPP = real(ModuleField::kTensionMPP);
   data.I_MPP = real(ModuleField::kCourantMPP);
@@ -138,7 +138,7 @@ TModuleData ReadModuleRecord(const TClientDataSet &db)
   data.UMax = real(ModuleField::kTensionMax);
   data.NOCT = ToInt32(real(ModuleField::kNOCT));
   if (data.NOCT == 0)
-    data.NOCT = DefaultNOCT;
+    data.NOCT = kDefaultNOCT;
   data.Longueur = real(ModuleField::kLongueur_HT);
   data.Largeur = real(ModuleField::kLargeur_HT);
   data.Epaisseur = real(ModuleField::kEpaisseur);

@@ -9,11 +9,11 @@
 
 namespace {
 
-constexpr int MaxInnerIterations = 101;
-constexpr int MaxOuterIterations = 1001;
-constexpr int MaxShuntRaisesReference = 50;
-constexpr int MaxShuntRaisesBeta = 10;
-constexpr double ShuntRaise = 100;
+constexpr int kMaxInnerIterations = 101;
+constexpr int kMaxOuterIterations = 1001;
+constexpr int kMaxShuntRaisesReference = 50;
+constexpr int kMaxShuntRaisesBeta = 10;
+constexpr double kShuntRaise = 100;
 
 }  // namespace
 
@@ -40,10 +40,10 @@ bool TModule::Fit()
     TemperatureDerivatives();
     BandGapTerms();
     if (BETA > 10) {
-      SetRShunt(Rsh + ShuntRaise);
+      SetRShunt(Rsh + kShuntRaise);
       FIncShunt = true;
       ++FIncShuntCompteur;
-      if (FIncShuntCompteur < MaxShuntRaisesBeta)
+      if (FIncShuntCompteur < kMaxShuntRaisesBeta)
         return Initialize();
     }
     return true;
@@ -52,12 +52,12 @@ bool TModule::Fit()
   }
 }
 
-void TModule::Solve(int n)
+void TModule::Solve(int aN)
 {
   double det = 0;
   // A singular system leaves the unknowns undefined: the fit cannot go on.
-  if (!GaussJordan(A, n, det))
-    throw EMathError(FloatCheck::ZeroDivideMessage);
+  if (!GaussJordan(A, aN, det))
+    throw EMathError(FloatCheck::kZeroDivideMessage);
 }
 
 void TModule::ReferenceFit()
@@ -67,10 +67,10 @@ void TModule::ReferenceFit()
     const double perCell = GAMMA / NbCell();
     if (FAmorphe || (perCell >= 1 && perCell <= 3))
       return;
-    SetRShunt(Rsh + ShuntRaise);
+    SetRShunt(Rsh + kShuntRaise);
     FIncShunt = true;
     ++FIncShuntCompteur;
-    if (FIncShuntCompteur >= MaxShuntRaisesReference)
+    if (FIncShuntCompteur >= kMaxShuntRaisesReference)
       return;
   }
 }
@@ -90,7 +90,7 @@ void TModule::ReferenceFitOnce()
     GAMMA = (gammaLow + gammaHigh) * 0.5;
     double rsLow = -Divide(uoc, isc);
     double rsHigh = Divide(uoc, isc);
-    const double x = Divide(Divide(QSurK, TK_Ref), GAMMA);
+    const double x = Divide(Divide(kQSurK, TK_Ref), GAMMA);
     for (int inner = 1;; ++inner) {
       RSerie_Ref = (rsLow + rsHigh) / 2;
       EXPO0 = Exp(uoc * x);
@@ -112,7 +112,7 @@ void TModule::ReferenceFitOnce()
         rsLow = RSerie_Ref;
       else
         rsHigh = RSerie_Ref;
-      if (std::fabs(c) < impp * 1e-8 || inner >= MaxInnerIterations)
+      if (std::fabs(c) < impp * 1e-8 || inner >= kMaxInnerIterations)
         break;
     }
     const double g = Finite(I0_Ref * EXPOP * x + gsh);
@@ -122,7 +122,7 @@ void TModule::ReferenceFitOnce()
       gammaHigh = GAMMA;
     else
       gammaLow = GAMMA;
-    if (std::fabs(l) < Divide(impp * 1e-4, umpp) || outer >= MaxOuterIterations)
+    if (std::fabs(l) < Divide(impp * 1e-4, umpp) || outer >= kMaxOuterIterations)
       return;
   }
 }
@@ -130,7 +130,7 @@ void TModule::ReferenceFitOnce()
 void TModule::TemperatureDerivatives()
 {
   using namespace FloatCheck;
-  const double x = Divide(Divide(QSurK, GAMMA), TK_Ref);
+  const double x = Divide(Divide(kQSurK, GAMMA), TK_Ref);
   const double p = Finite(I0_Ref * x);
   const double T = TK_Ref;
   const double gsh = CondShunt;
@@ -200,7 +200,7 @@ void TModule::BandGapTerms()
     GAPB = 1108;
   }
   const double T = TK_Ref;
-  const double y = Divide(Divide(QSurK, Divide(GAMMA, NbCell())), T);
+  const double y = Divide(Divide(kQSurK, Divide(GAMMA, NbCell())), T);
   const double z = Finite(I0_Ref * y);
   EG_Ref = GAP0 - GAPA * T * T / (T + GAPB);
   DEG_SDT_Ref = -GAPA * T * (T + 2 * GAPB) / ((T + GAPB) * (T + GAPB));

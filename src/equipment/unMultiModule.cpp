@@ -35,10 +35,10 @@ TMultiModule::TMultiModule(const TStringConfiguration &aString, bool aSameModule
 
 TMultiModule::~TMultiModule() = default;
 
-TModule &TMultiModule::Module(int s, int p) const
+TModule &TMultiModule::Module(int aS, int aP) const
 {
-  int index = p;
-  for (int k = 0; k < s; ++k)
+  int index = aP;
+  for (int k = 0; k < aS; ++k)
     index += FStrings[static_cast<std::size_t>(k)].NbModule;
   // An array built without any module raises instead of reading past its list.
   if (index < 0 || static_cast<std::size_t>(index) >= FListModule.size())
@@ -165,15 +165,15 @@ void TMultiModule::UpdateDifferentModules(double aG, double aT)
   }
 }
 
-void TMultiModule::StringCurve(int s, double aG, double aT, std::span<double> aU,
+void TMultiModule::StringCurve(int aS, double aG, double aT, std::span<double> aU,
                                std::span<double> aI)
 {
-  TStringsProperty &string = FStrings[static_cast<std::size_t>(s)];
+  TStringsProperty &string = FStrings[static_cast<std::size_t>(aS)];
   const int n = static_cast<int>(aU.size()) - 1;
   if (FSameModule) {
-    const double um = Module(s, string.NUocMax).GetUoc(aG, aT);
+    const double um = Module(aS, string.NUocMax).GetUoc(aG, aT);
     const double delta = n == 0 ? 0 : um / n;
-    const TModule &module = Module(s, 0);
+    const TModule &module = Module(aS, 0);
     double u = 0;
     for (int k = 0; k <= n; ++k) {
       double p = 0;
@@ -193,7 +193,7 @@ void TMultiModule::StringCurve(int s, double aG, double aT, std::span<double> aU
       for (int p = 0; p < string.NbModule; ++p) {
         double u = 0;
         double power = 0;
-        Module(s, p).U_F_I(aG, aT, current, u, power);
+        Module(aS, p).U_F_I(aG, aT, current, u, power);
         voltage += u;
       }
       tableU[static_cast<std::size_t>(n - j)] = voltage;
@@ -277,8 +277,8 @@ void TMultiModule::EnsureMpp(double aG, double aT)
   if (FMPPComputed)
     return;
   FMPPComputed = true;
-  std::vector<double> u(CurvePoints);
-  std::vector<double> i(CurvePoints);
+  std::vector<double> u(kCurvePoints);
+  std::vector<double> i(kCurvePoints);
   try {
     GetCaracteristique(aG, aT, u, i);
   } catch (const EQueltaError &) {
@@ -326,8 +326,8 @@ void TMultiModule::GetmppPoint(double aG, double aT, double &aU, double &aI, dou
 
 void TMultiModule::I_F_U(double aG, double aT, double aU, double &aI, double &aP)
 {
-  std::vector<double> u(CurvePoints);
-  std::vector<double> i(CurvePoints);
+  std::vector<double> u(kCurvePoints);
+  std::vector<double> i(kCurvePoints);
   try {
     GetCaracteristique(aG, aT, u, i);
     aI = Interpolate(u, i, aU);
@@ -338,8 +338,8 @@ void TMultiModule::I_F_U(double aG, double aT, double aU, double &aI, double &aP
 
 void TMultiModule::U_F_I(double aG, double aT, double aI, double &aU, double &aP)
 {
-  std::vector<double> u(CurvePoints);
-  std::vector<double> i(CurvePoints);
+  std::vector<double> u(kCurvePoints);
+  std::vector<double> i(kCurvePoints);
   try {
     GetCaracteristique(aG, aT, u, i);
     aU = InverseInterpolate(u, i, aI);

@@ -28,7 +28,7 @@ struct TStringsProperty {
 class TMultiModule {
 public:
   // Points of the curves behind I_F_U, U_F_I and the MPP.
-  static constexpr int CurvePoints = 1000;
+  static constexpr int kCurvePoints = 1000;
 
   TMultiModule(const TStringConfiguration &aString, bool aSameModule);
   virtual ~TMultiModule();
@@ -39,9 +39,9 @@ public:
   int NbString() const { return FNbString; }
   bool SameModule() const { return FSameModule; }
   // Module at position p of string s.
-  TModule &Module(int s, int p) const;
+  TModule &Module(int aS, int aP) const;
   // Results of string s; s = NbString() is the whole array.
-  const TStringsProperty &Strings(int s) const { return FStrings.at(static_cast<std::size_t>(s)); }
+  const TStringsProperty &Strings(int aS) const { return FStrings.at(static_cast<std::size_t>(aS)); }
 
   bool Initialize();
   bool Initialize(const TModuleData &aData);
@@ -63,7 +63,7 @@ private:
   void Update(double aG, double aT);
   void UpdateSameModules(double aG, double aT);
   void UpdateDifferentModules(double aG, double aT);
-  void StringCurve(int s, double aG, double aT, std::span<double> aU, std::span<double> aI);
+  void StringCurve(int aS, double aG, double aT, std::span<double> aU, std::span<double> aI);
   void EnsureMpp(double aG, double aT);
 
   std::vector<std::unique_ptr<TModule>> FListModule;

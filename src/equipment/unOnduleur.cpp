@@ -9,12 +9,12 @@
 
 namespace {
 
-constexpr int BoundGuard = 10000;
-constexpr double DefaultEfficiency = 0.95;
-constexpr double NominalToMaxDC = 0.85;
-constexpr double MaxOverNominal = 1.15;
+constexpr int kBoundGuard = 10000;
+constexpr double kDefaultEfficiency = 0.95;
+constexpr double kNominalToMaxDC = 0.85;
+constexpr double kMaxOverNominal = 1.15;
 
-const QString HardwareErrorMessage = QStringLiteral("Les données matérielles comportent des erreurs");
+const QString kHardwareErrorMessage = QStringLiteral("Les données matérielles comportent des erreurs");
 
 TTemperature DefaultTemperature()
 {
@@ -49,7 +49,7 @@ void TOnduleur::SetOnduleur(const TOnduleurData &aData)
   FOnduleur = aData;
   TOnduleurData &o = FOnduleur;
   o.PCalculated = o.PNominal_DC == 0 || o.PMax_DC == 0 || o.PNominal_AC == 0 || o.PMax_AC == 0;
-  const double eta = o.Rendement == 0 ? DefaultEfficiency : o.Rendement / 100;
+  const double eta = o.Rendement == 0 ? kDefaultEfficiency : o.Rendement / 100;
   if (o.PNominal_DC == 0)
     o.PNominal_DC = o.PNominal_AC / eta;
   if (o.PMax_DC == 0)
@@ -59,13 +59,13 @@ void TOnduleur::SetOnduleur(const TOnduleurData &aData)
   if (o.PMax_AC == 0)
     o.PMax_AC = o.PMax_DC * eta;
   if (o.PNominal_DC == 0)
-    o.PNominal_DC = o.PMax_DC * NominalToMaxDC;
+    o.PNominal_DC = o.PMax_DC * kNominalToMaxDC;
   if (o.PMax_DC == 0)
-    o.PMax_DC = o.PNominal_DC / NominalToMaxDC;
+    o.PMax_DC = o.PNominal_DC / kNominalToMaxDC;
   if (o.PNominal_AC == 0)
-    o.PNominal_AC = o.PMax_AC * NominalToMaxDC;
+    o.PNominal_AC = o.PMax_AC * kNominalToMaxDC;
   if (o.PMax_AC == 0)
-    o.PMax_AC = o.PNominal_AC / NominalToMaxDC;
+    o.PMax_AC = o.PNominal_AC / kNominalToMaxDC;
 }
 
 void TOnduleur::SetStringConfiguration(std::int32_t aNbString, std::int32_t aNbModuleByString)
@@ -80,33 +80,33 @@ double TOnduleur::GetRapportPuissance(double aPuissancePV, bool aNominal) const
     if (o.PNominal_DC != 0)
       return aPuissancePV / (o.PNominal_DC * 1000) * 100;
     if (o.PMax_DC != 0)
-      return aPuissancePV / (o.PMax_DC / MaxOverNominal * 1000) * 100;
+      return aPuissancePV / (o.PMax_DC / kMaxOverNominal * 1000) * 100;
     return 0;
   }
   if (o.PMax_DC != 0)
     return aPuissancePV / (o.PMax_DC * 1000) * 100;
   if (o.PNominal_DC != 0)
-    return aPuissancePV / (MaxOverNominal * o.PNominal_DC * 1000) * 100;
+    return aPuissancePV / (kMaxOverNominal * o.PNominal_DC * 1000) * 100;
   return 0;
 }
 
-bool TOnduleur::ComputeBounds(const TTemperature &t, double aIrr)
+bool TOnduleur::ComputeBounds(const TTemperature &aT, double aIrr)
 {
   const TModule &m = *FModule;
-  const double uocCold = m.GetUoc(aIrr, t.Min);
-  const double umppHigh = m.GetUmpp(aIrr, t.MinMPP);
-  const double umppLow = m.GetUmpp(aIrr, t.Max);
-  const double impp = m.GetImpp(aIrr, t.Fonc);
+  const double uocCold = m.GetUoc(aIrr, aT.Min);
+  const double umppHigh = m.GetUmpp(aIrr, aT.MinMPP);
+  const double umppLow = m.GetUmpp(aIrr, aT.Max);
+  const double impp = m.GetImpp(aIrr, aT.Fonc);
 
   std::int32_t moduleMax = 0;
   int k = 0;
   for (double su = uocCold, sm = umppHigh;
-       m.UMax() > su && su < FOnduleur.UMax && sm <= FOnduleur.UMax_MPP && k < BoundGuard;
+       m.UMax() > su && su < FOnduleur.UMax && sm <= FOnduleur.UMax_MPP && k < kBoundGuard;
        su += uocCold, sm += umppHigh) {
     ++moduleMax;
     ++k;
   }
-  if (k >= BoundGuard)
+  if (k >= kBoundGuard)
     return false;
 
   std::int32_t moduleMin = 0;
@@ -116,18 +116,18 @@ bool TOnduleur::ComputeBounds(const TTemperature &t, double aIrr)
     s += umppLow;
     ++moduleMin;
     ++k;
-  } while (!(s >= FOnduleur.UMin_MPP || k > BoundGuard));
-  if (k >= BoundGuard)
+  } while (!(s >= FOnduleur.UMin_MPP || k > kBoundGuard));
+  if (k >= kBoundGuard)
     return false;
 
   const double limit = FOnduleur.Nb_MPPT > 1 ? FOnduleur.IMax * FOnduleur.Nb_MPPT : FOnduleur.IMax;
   std::int32_t stringMax = 0;
   k = 0;
-  for (double si = impp; si < limit && k < BoundGuard; si += impp) {
+  for (double si = impp; si < limit && k < kBoundGuard; si += impp) {
     ++stringMax;
     ++k;
   }
-  if (k >= BoundGuard)
+  if (k >= kBoundGuard)
     return false;
 
   FModuleMin = moduleMin;
@@ -142,7 +142,7 @@ std::int32_t TOnduleur::FoundSolution(double aDeltaR, double aIrr, bool aDefault
   try {
     if (!ComputeBounds(t, aIrr)) {
       if (FShowErrorMessage)
-        UserDialogs().ShowMessage(HardwareErrorMessage);
+        UserDialogs().ShowMessage(kHardwareErrorMessage);
       return 0;
     }
     auto list = std::make_unique<std::vector<TSolution>>();
@@ -165,7 +165,7 @@ std::int32_t TOnduleur::FoundSolution(double aDeltaR, double aIrr, bool aDefault
         solution.Modules = n * s;
         solution.UNomSTC = umppSTC * n;
         solution.OverPMax = o.PMax_DC != 0 ? o.PMax_DC * 1000 < p
-                                           : o.PNominal_DC * 1000 * MaxOverNominal < p;
+                                           : o.PNominal_DC * 1000 * kMaxOverNominal < p;
         list->push_back(solution);
       }
     // Equal module counts keep the order of the search (series count ascending).
@@ -178,16 +178,16 @@ std::int32_t TOnduleur::FoundSolution(double aDeltaR, double aIrr, bool aDefault
     return SolutionCount();
   } catch (const EQueltaError &) {
     if (FShowErrorMessage)
-      UserDialogs().ShowMessage(HardwareErrorMessage);
+      UserDialogs().ShowMessage(kHardwareErrorMessage);
     throw;
   }
 }
 
-const TSolution *TOnduleur::GetSolution(int i) const
+const TSolution *TOnduleur::GetSolution(int aI) const
 {
-  if (!FSolutionList || i < 0 || i >= SolutionCount())
+  if (!FSolutionList || aI < 0 || aI >= SolutionCount())
     return nullptr;
-  return &(*FSolutionList)[static_cast<std::size_t>(i)];
+  return &(*FSolutionList)[static_cast<std::size_t>(aI)];
 }
 
 const TSolution *TOnduleur::GetBestSolution(std::int32_t aNbModule) const

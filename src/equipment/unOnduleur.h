@@ -103,7 +103,7 @@ public:
   // returns the number of solutions.
   std::int32_t FoundSolution(double aDeltaR, double aIrr, bool aDefaultTemp);
   // Null when there is no such solution.
-  const TSolution *GetSolution(int i) const;
+  const TSolution *GetSolution(int aI) const;
   const TSolution *GetBestSolution(std::int32_t aNbModule) const;
 
   // The diagram of the inverter's windows against the array, aWidth × aHeight pixels.
@@ -116,11 +116,11 @@ public:
 
 private:
   // False when a bound runs into its guard (data that make no sense).
-  bool ComputeBounds(const TTemperature &t, double aIrr);
+  bool ComputeBounds(const TTemperature &aT, double aIrr);
   void PaintOnduleur(QPainter &aCanvas, int aWidth, int aHeight, int aIrradiation);
   // Colour ramp of the diagram: base a, colour k from (a, a, 255) to (255, a, a).
   void SetTrackBase(int aBase);
-  QColor TrackColor(int k) const;
+  QColor TrackColor(int aK) const;
   void GradientSegment(QPainter &aCanvas, QPointF aFrom, QPointF aTo, int aBase);
 
   TOnduleurData FOnduleur;

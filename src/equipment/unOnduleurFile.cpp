@@ -23,11 +23,11 @@ public:
 
 // A decimal number written with the user's decimal separator only (the other
 // separator, group separators and an empty text are errors).
-double StrToFloatUser(const QString &text)
+double StrToFloatUser(const QString &aText)
 {
   const QChar separator = DecimalSeparator();
   const QChar other = separator == QLatin1Char('.') ? QLatin1Char(',') : QLatin1Char('.');
-  QString normalised = text.trimmed();
+  QString normalised = aText.trimmed();
   if (normalised.isEmpty() || normalised.contains(other))
     throw EOnduleurValue();
   normalised.replace(separator, QLatin1Char('.'));
@@ -40,15 +40,15 @@ double StrToFloatUser(const QString &text)
   return value;
 }
 
-TOnduleurData ReadOnduleurFile(const TKeyValues &values)
+TOnduleurData ReadOnduleurFile(const TKeyValues &aValues)
 {
-  const auto real = [&values](const char *key) {
-    return StrToFloatUser(values.Value(QString::fromLatin1(key)));
+  const auto real = [&aValues](const char *key) {
+    return StrToFloatUser(aValues.Value(QString::fromLatin1(key)));
   };
   TOnduleurData data;
-  data.Transfo = values.Value(QStringLiteral("Transfo")) == QLatin1String("1");
+  data.Transfo = aValues.Value(QStringLiteral("Transfo")) == QLatin1String("1");
   bool ok = false;
-  data.Nb_MPPT = values.Value(QStringLiteral("Nb_mpp")).trimmed().toInt(&ok);
+  data.Nb_MPPT = aValues.Value(QStringLiteral("Nb_mpp")).trimmed().toInt(&ok);
   if (!ok)
     throw EOnduleurValue();
   data.UMin_MPP = real("UMin_mpp");
@@ -64,17 +64,17 @@ TOnduleurData ReadOnduleurFile(const TKeyValues &values)
   return data;
 }
 
-TOnduleurData ReadOnduleurRecord(const TClientDataSet &db)
+TOnduleurData ReadOnduleurRecord(const TClientDataSet &aDb)
 {
-  const auto real = [&db](const QString &name) {
-    const double value = db.FieldByName(name).AsFloat();
+  const auto real = [&aDb](const QString &name) {
+    const double value = aDb.FieldByName(name).AsFloat();
     if (!std::isfinite(value))
       throw EOnduleurValue();
     return value;
   };
   TOnduleurData data;
-  data.Transfo = db.FieldByName(OnduleurField::kTransfo).AsBoolean();
-  data.Nb_MPPT = db.FieldByName(OnduleurField::kNombreMPP).AsInteger();
+  data.Transfo = aDb.FieldByName(OnduleurField::kTransfo).AsBoolean();
+  data.Nb_MPPT = aDb.FieldByName(OnduleurField::kNombreMPP).AsInteger();
   data.PNominal_DC = real(OnduleurField::kPuissanceDCNom);
   data.PMax_DC = real(OnduleurField::kPuissanceDCMax);
   data.PNominal_AC = real(OnduleurField::kPuissanceACNom);

@@ -5,10 +5,10 @@
 
 #include <QFileInfo>
 
-const QString TClientDataSet::DefaultOrderIndex = QStringLiteral("DEFAULT_ORDER");
-const QString TClientDataSet::ChangeIndex = QStringLiteral("CHANGEINDEX");
+const QString TClientDataSet::kDefaultOrderIndex = QStringLiteral("DEFAULT_ORDER");
+const QString TClientDataSet::kChangeIndex = QStringLiteral("CHANGEINDEX");
 
-TClientDataSet::TClientDataSet(QObject *parent) : QObject(parent) {}
+TClientDataSet::TClientDataSet(QObject *aParent) : QObject(aParent) {}
 
 TClientDataSet::~TClientDataSet()
 {
@@ -34,37 +34,37 @@ QString TClientDataSet::Name() const
 
 // --- field definitions ---
 
-TFieldDef &TClientDataSet::AddFieldDef(const QString &name, TFieldType type, int size)
+TFieldDef &TClientDataSet::AddFieldDef(const QString &aName, TFieldType aType, int aSize)
 {
   CheckInactive("définir un champ");
-  if (name.trimmed().isEmpty() || FieldIndex(name) >= 0)
+  if (aName.trimmed().isEmpty() || FieldIndex(aName) >= 0)
     throw EDatabaseError(QStringLiteral("Nom de champ vide ou en double « %1 » dans la table « %2 »")
-                             .arg(name, Name()));
+                             .arg(aName, Name()));
   TFieldDef def;
-  def.Name = name;
-  def.DataType = type;
-  def.Size = size;
+  def.Name = aName;
+  def.DataType = aType;
+  def.Size = aSize;
   // The table hands out auto-increment numbers; a derived table may open the field.
-  def.ReadOnly = type == TFieldType::ftAutoInc;
+  def.ReadOnly = aType == TFieldType::ftAutoInc;
   auto field = std::make_unique<TField>(*this, std::move(def));
   field->FIndex = FieldCount();
   FFields.push_back(std::move(field));
   return FFields.back()->Def();
 }
 
-TFieldDef &TClientDataSet::AddLookupField(const QString &name, TFieldType type, int size,
-                                          const QString &keyFields,
-                                          TClientDataSet *lookupDataSet,
-                                          const QString &lookupKeyFields,
-                                          const QString &lookupResultField)
+TFieldDef &TClientDataSet::AddLookupField(const QString &aName, TFieldType aType, int aSize,
+                                          const QString &aKeyFields,
+                                          TClientDataSet *aLookupDataSet,
+                                          const QString &aLookupKeyFields,
+                                          const QString &aLookupResultField)
 {
-  TFieldDef &def = AddFieldDef(name, type, size);
+  TFieldDef &def = AddFieldDef(aName, aType, aSize);
   def.FieldKind = TFieldKind::fkLookup;
   def.ReadOnly = true;
-  def.KeyFields = keyFields;
-  def.LookupDataSet = lookupDataSet;
-  def.LookupKeyFields = lookupKeyFields;
-  def.LookupResultField = lookupResultField;
+  def.KeyFields = aKeyFields;
+  def.LookupDataSet = aLookupDataSet;
+  def.LookupKeyFields = aLookupKeyFields;
+  def.LookupResultField = aLookupResultField;
   return def;
 }
 
@@ -74,42 +74,42 @@ void TClientDataSet::ClearFields()
   FFields.clear();
 }
 
-TField &TClientDataSet::Fields(int index) const
+TField &TClientDataSet::Fields(int aIndex) const
 {
-  if (index < 0 || index >= FieldCount())
+  if (aIndex < 0 || aIndex >= FieldCount())
     throw EDatabaseError(QStringLiteral("Champ numéro %1 hors limites dans la table « %2 »")
-                             .arg(index)
+                             .arg(aIndex)
                              .arg(Name()));
-  return *FFields[index];
+  return *FFields[aIndex];
 }
 
-int TClientDataSet::FieldIndex(const QString &name) const
+int TClientDataSet::FieldIndex(const QString &aName) const
 {
   for (int i = 0; i < FieldCount(); ++i)
-    if (FFields[i]->Def().Name.compare(name, Qt::CaseInsensitive) == 0)
+    if (FFields[i]->Def().Name.compare(aName, Qt::CaseInsensitive) == 0)
       return i;
   return -1;
 }
 
-TField *TClientDataSet::FindField(const QString &name) const
+TField *TClientDataSet::FindField(const QString &aName) const
 {
-  const int index = FieldIndex(name);
+  const int index = FieldIndex(aName);
   return index < 0 ? nullptr : FFields[index].get();
 }
 
-TField &TClientDataSet::FieldByName(const QString &name) const
+TField &TClientDataSet::FieldByName(const QString &aName) const
 {
-  TField *field = FindField(name);
+  TField *field = FindField(aName);
   if (field == nullptr)
     throw EDatabaseError(
-        QStringLiteral("Champ « %1 » introuvable dans la table « %2 »").arg(name, Name()));
+        QStringLiteral("Champ « %1 » introuvable dans la table « %2 »").arg(aName, Name()));
   return *field;
 }
 
-std::vector<int> TClientDataSet::ResolveFields(const QString &names) const
+std::vector<int> TClientDataSet::ResolveFields(const QString &aNames) const
 {
   std::vector<int> indexes;
-  for (const QString &name : names.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+  for (const QString &name : aNames.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
     const int index = FieldIndex(name.trimmed());
     if (index < 0)
       throw EDatabaseError(QStringLiteral("Champ « %1 » introuvable dans la table « %2 »")
@@ -119,18 +119,18 @@ std::vector<int> TClientDataSet::ResolveFields(const QString &names) const
   return indexes;
 }
 
-void TClientDataSet::CheckActive(const char *operation) const
+void TClientDataSet::CheckActive(const char *aOperation) const
 {
   if (!Active())
     throw EDatabaseError(QStringLiteral("Impossible de %1 : la table « %2 » est fermée")
-                             .arg(QString::fromUtf8(operation), Name()));
+                             .arg(QString::fromUtf8(aOperation), Name()));
 }
 
-void TClientDataSet::CheckInactive(const char *operation) const
+void TClientDataSet::CheckInactive(const char *aOperation) const
 {
   if (Active())
     throw EDatabaseError(QStringLiteral("Impossible de %1 : la table « %2 » est ouverte")
-                             .arg(QString::fromUtf8(operation), Name()));
+                             .arg(QString::fromUtf8(aOperation), Name()));
 }
 
 // --- life cycle ---
@@ -146,10 +146,10 @@ void TClientDataSet::Open()
   TakeContent(ReadTableFile(FFileName));
 }
 
-void TClientDataSet::LoadRowsFromFile(const QString &path)
+void TClientDataSet::LoadRowsFromFile(const QString &aPath)
 {
   DoBeforeOpen();
-  TTableContent content = ReadTableFile(path);
+  TTableContent content = ReadTableFile(aPath);
   // The loaded rows replace the current ones: nothing to save or close first.
   if (Active())
     DiscardRows();
@@ -174,13 +174,13 @@ void TClientDataSet::CreateDataSet()
   NotifyDetails();
 }
 
-void TClientDataSet::TakeContent(TTableContent content)
+void TClientDataSet::TakeContent(TTableContent aContent)
 {
-  const std::vector<int> columnOf = MergeFieldDefs(std::move(content.Fields));
+  const std::vector<int> columnOf = MergeFieldDefs(std::move(aContent.Fields));
   // Columns keep their relative order, so as many columns as fields means the same layout.
   const bool sameLayout = static_cast<int>(columnOf.size()) == FieldCount();
   BeginReset();
-  FRows = std::move(content.Rows);
+  FRows = std::move(aContent.Rows);
   for (auto &record : FRows) {
     record->Id = FNextRecordId++;
     if (!sameLayout) {
@@ -206,7 +206,7 @@ void TClientDataSet::TakeContent(TTableContent content)
   NotifyDetails();
 }
 
-std::vector<int> TClientDataSet::MergeFieldDefs(std::vector<TFieldDef> fileFields)
+std::vector<int> TClientDataSet::MergeFieldDefs(std::vector<TFieldDef> aFileFields)
 {
   // The file decides which data fields exist and their types. Fields defined in code keep
   // their display options, and those the file lacks (lookups, newer fields) stay in place
@@ -216,7 +216,7 @@ std::vector<int> TClientDataSet::MergeFieldDefs(std::vector<TFieldDef> fileField
   FFields.clear();
   std::vector<int> columnOf;
   std::vector<int> placedAt(previous.size(), -1);
-  for (TFieldDef &fileDef : fileFields) {
+  for (TFieldDef &fileDef : aFileFields) {
     std::unique_ptr<TField> field;
     for (std::size_t j = 0; j < previous.size() && !field; ++j) {
       auto &old = previous[j];
@@ -301,7 +301,7 @@ void TClientDataSet::EmptyDataSet()
   NotifyDetails();
 }
 
-void TClientDataSet::SaveRowsToFile(const QString &path)
+void TClientDataSet::SaveRowsToFile(const QString &aPath)
 {
   CheckActive("enregistrer la table");
   CheckBrowse();
@@ -309,19 +309,19 @@ void TClientDataSet::SaveRowsToFile(const QString &path)
   for (const auto &field : FFields)
     if (!field->IsLookup())
       columns.push_back({&field->Def(), field->Index()});
-  WriteTableFile(path, columns, FRows);
+  WriteTableFile(aPath, columns, FRows);
   FDataChanged = false;
 }
 
 // --- events ---
 
 namespace {
-void Fire(const TClientDataSet::TDataSetNotifyEvent &event, TClientDataSet &dataSet)
+void Fire(const TClientDataSet::TDataSetNotifyEvent &aEvent, TClientDataSet &aDataSet)
 {
   // A copy, so that a handler may detach or replace itself while it runs.
-  const TClientDataSet::TDataSetNotifyEvent handler = event;
+  const TClientDataSet::TDataSetNotifyEvent handler = aEvent;
   if (handler)
-    handler(dataSet);
+    handler(aDataSet);
 }
 }  // namespace
 
@@ -387,10 +387,10 @@ void TClientDataSet::EndReset()
   }
 }
 
-void TClientDataSet::NotifyRowChanged(int viewRow)
+void TClientDataSet::NotifyRowChanged(int aViewRow)
 {
   if (Notifying())
-    emit rowChanged(viewRow);
+    emit rowChanged(aViewRow);
   else
     FPendingReset = true;
 }

@@ -45,36 +45,36 @@ public:
   using TDataSetNotifyEvent = std::function<void(TClientDataSet &)>;
 
   // The two built-in orders (storage order); they cannot be deleted.
-  static const QString DefaultOrderIndex;  // "DEFAULT_ORDER"
-  static const QString ChangeIndex;        // "CHANGEINDEX"
+  static const QString kDefaultOrderIndex;  // "DEFAULT_ORDER"
+  static const QString kChangeIndex;        // "CHANGEINDEX"
 
-  explicit TClientDataSet(QObject *parent = nullptr);
+  explicit TClientDataSet(QObject *aParent = nullptr);
   ~TClientDataSet() override;
   TClientDataSet(const TClientDataSet &) = delete;
   TClientDataSet &operator=(const TClientDataSet &) = delete;
 
   // Name used in messages (defaults to the file's base name).
   QString Name() const;
-  void SetName(const QString &name) { FName = name; }
+  void SetName(const QString &aName) { FName = aName; }
 
   // --- field definitions (only while closed) ---
-  TFieldDef &AddFieldDef(const QString &name, TFieldType type, int size = 0);
-  TFieldDef &AddLookupField(const QString &name, TFieldType type, int size,
-                            const QString &keyFields, TClientDataSet *lookupDataSet,
-                            const QString &lookupKeyFields, const QString &lookupResultField);
+  TFieldDef &AddFieldDef(const QString &aName, TFieldType aType, int aSize = 0);
+  TFieldDef &AddLookupField(const QString &aName, TFieldType aType, int aSize,
+                            const QString &aKeyFields, TClientDataSet *aLookupDataSet,
+                            const QString &aLookupKeyFields, const QString &aLookupResultField);
   void ClearFields();
   int FieldDefCount() const { return FieldCount(); }
 
   // --- fields ---
   int FieldCount() const { return static_cast<int>(FFields.size()); }
-  TField &Fields(int index) const;
-  TField *FindField(const QString &name) const;
-  TField &FieldByName(const QString &name) const;  // throws when absent
-  int FieldIndex(const QString &name) const;        // -1 when absent
+  TField &Fields(int aIndex) const;
+  TField *FindField(const QString &aName) const;
+  TField &FieldByName(const QString &aName) const;  // throws when absent
+  int FieldIndex(const QString &aName) const;        // -1 when absent
 
   // --- life cycle ---
   QString FileName() const { return FFileName; }
-  void SetFileName(const QString &fileName) { FFileName = fileName; }
+  void SetFileName(const QString &aFileName) { FFileName = aFileName; }
   bool Active() const { return FState != TDataSetState::dsInactive; }
   TDataSetState State() const { return FState; }
   // Loads field definitions and rows from FileName; throws when there is no table.
@@ -99,15 +99,15 @@ public:
   bool IsEmpty() const { return FView.empty(); }
   int RecordCount() const { return static_cast<int>(FView.size()); }
   int RecNo() const;  // 1-based, 0 when there is no current row
-  void SetRecNo(int recNo);
+  void SetRecNo(int aRecNo);
 
-  bool Locate(const QString &keyFields, const QVariantList &values, bool caseInsensitive = false);
-  bool Locate(const QString &field, const QVariant &value);
+  bool Locate(const QString &aKeyFields, const QVariantList &aValues, bool aCaseInsensitive = false);
+  bool Locate(const QString &aField, const QVariant &aValue);
   // Value of resultField in the first shown row whose key fields equal keyValue (a
   // QVariantList for several key fields); null when none. The cursor does not move.
   // Searches on one stored field use a hash of the shown rows, rebuilt after changes.
-  QVariant Lookup(const QString &keyFields, const QVariant &keyValue,
-                  const QString &resultField) const;
+  QVariant Lookup(const QString &aKeyFields, const QVariant &aKeyValue,
+                  const QString &aResultField) const;
 
   // --- editing ---
   // Append and Insert (before the current row) start a new row, pre-filled with the
@@ -122,27 +122,27 @@ public:
   bool Modified() const { return FModified; }
 
   // --- orderings ---
-  void SetIndexFieldNames(const QString &fields);
+  void SetIndexFieldNames(const QString &aFields);
   QString IndexFieldNames() const { return FIndexFieldNames; }
-  void AddIndex(const QString &name, const QString &fields, bool caseInsensitive = false);
-  void DeleteIndex(const QString &name);
+  void AddIndex(const QString &aName, const QString &aFields, bool aCaseInsensitive = false);
+  void DeleteIndex(const QString &aName);
   QStringList IndexNames() const;
   std::vector<TIndexDef> IndexDefs() const { return FIndexes; }
-  void SetIndexName(const QString &name);
+  void SetIndexName(const QString &aName);
   QString IndexName() const { return FIndexName; }
 
   // --- filter: "Field=123" joined by "and" ---
-  void SetFilter(const QString &filter);
+  void SetFilter(const QString &aFilter);
   QString Filter() const { return FFilterText; }
-  void SetFiltered(bool filtered);
+  void SetFiltered(bool aFiltered);
   bool Filtered() const { return FFiltered; }
 
   // --- master link: only rows whose detail fields equal the master's current values.
   // The detail goes to its first row whenever the master moves or posts; while the
   // master's view notifications are suspended, the detail waits for their resumption.
   // A closed master links nothing (all rows shown). ---
-  void SetMasterSource(TClientDataSet *master, const QString &masterFields,
-                       const QString &detailFields);
+  void SetMasterSource(TClientDataSet *aMaster, const QString &aMasterFields,
+                       const QString &aDetailFields);
   void ClearMasterSource();
   TClientDataSet *MasterSource() const { return FMaster.data(); }
 
@@ -154,9 +154,9 @@ public:
 
   // --- bookmarks ---
   TBookmark GetBookmark() const;
-  void GotoBookmark(const TBookmark &bookmark);
-  bool BookmarkValid(const TBookmark &bookmark) const;
-  void FreeBookmark(TBookmark &bookmark) const { bookmark = {}; }
+  void GotoBookmark(const TBookmark &aBookmark);
+  bool BookmarkValid(const TBookmark &aBookmark) const;
+  void FreeBookmark(TBookmark &aBookmark) const { aBookmark = {}; }
 
   // --- view notifications, suspended while the count is above zero ---
   void DisableControls();
@@ -169,39 +169,39 @@ public:
   void MergeChangeLog() {}
 
   // --- persistence: all rows, whatever filter, ordering or master link ---
-  void SaveRowsToFile(const QString &path);
+  void SaveRowsToFile(const QString &aPath);
   // Field definitions come from the file (display options and lookup fields defined
   // here are kept for fields of the same name); throws on anything but a table file,
   // leaving the table as it was. The loaded rows replace the current ones without
   // running the close events.
-  void LoadRowsFromFile(const QString &path);
+  void LoadRowsFromFile(const QString &aPath);
 
   // --- access by row of the shown rows, for views ---
-  QVariant ValueAt(int viewRow, int field) const;
-  QString DisplayTextAt(int viewRow, int field) const;
+  QVariant ValueAt(int aViewRow, int aField) const;
+  QString DisplayTextAt(int aViewRow, int aField) const;
   // Row of the cursor in the shown rows, -1 when none.
   int CurrentRow() const { return FCursor; }
 
   // --- every stored row, whatever filter, ordering or master link, in storage order;
   // for scans that must see the whole table (such as the highest number in use) ---
   int StoredRecordCount() const { return static_cast<int>(FRows.size()); }
-  QVariant StoredValueAt(int storedRow, int field) const;
+  QVariant StoredValueAt(int aStoredRow, int aField) const;
 
   // --- used by TField ---
-  QVariant CurrentValue(int field) const;
-  void SetCurrentValue(int field, const QVariant &value);
+  QVariant CurrentValue(int aField) const;
+  void SetCurrentValue(int aField, const QVariant &aValue);
   void NotifyLayoutChanged();
 
 signals:
   // Emitted around a change that views cannot follow row by row.
   void aboutToReset();
   void reset();
-  void rowAboutToBeInserted(int viewRow);
-  void rowInserted(int viewRow);
-  void rowAboutToBeRemoved(int viewRow);
-  void rowRemoved(int viewRow);
-  void rowChanged(int viewRow);
-  void currentChanged(int viewRow);
+  void rowAboutToBeInserted(int aViewRow);
+  void rowInserted(int aViewRow);
+  void rowAboutToBeRemoved(int aViewRow);
+  void rowRemoved(int aViewRow);
+  void rowChanged(int aViewRow);
+  void currentChanged(int aViewRow);
 
 protected:
   // Hooks run around each operation; by default they run the event of the same name.
@@ -240,53 +240,53 @@ private:
   };
 
   // values and fields
-  const TRecord *RecordAt(int viewRow) const;
+  const TRecord *RecordAt(int aViewRow) const;
   const TRecord *CurrentRecord() const;
-  QVariant FieldValue(const std::vector<QVariant> &values, int field) const;
+  QVariant FieldValue(const std::vector<QVariant> &aValues, int aField) const;
   bool EditingCurrent() const;
-  std::vector<int> ResolveFields(const QString &names) const;
-  void CheckActive(const char *operation) const;
-  void CheckInactive(const char *operation) const;
+  std::vector<int> ResolveFields(const QString &aNames) const;
+  void CheckActive(const char *aOperation) const;
+  void CheckInactive(const char *aOperation) const;
   // Posts a modified row, cancels an untouched one.
   void CheckBrowse();
 
   // loading
-  void TakeContent(TTableContent content);
+  void TakeContent(TTableContent aContent);
   // Returns, for each file column, the position of its field.
-  std::vector<int> MergeFieldDefs(std::vector<TFieldDef> fileFields);
+  std::vector<int> MergeFieldDefs(std::vector<TFieldDef> aFileFields);
   void DiscardRows();
 
   // cursor and editing
-  void MoveTo(int viewRow);
-  void StartInsert(bool append);
+  void MoveTo(int aViewRow);
+  void StartInsert(bool aAppend);
   void PostEdit();
   void PostInsert();
-  int RowOfBookmark(const TBookmark &bookmark) const;
-  int FindRow(const std::vector<int> &keys, const QVariantList &values, bool caseInsensitive) const;
+  int RowOfBookmark(const TBookmark &aBookmark) const;
+  int FindRow(const std::vector<int> &aKeys, const QVariantList &aValues, bool aCaseInsensitive) const;
 
   // shown rows
   std::vector<TRecord *> BuildView() const;
-  void SetView(std::vector<TRecord *> view, int cursor);
+  void SetView(std::vector<TRecord *> aView, int aCursor);
   void RefreshKeepingCurrent();
   void RefreshToFirst();
-  bool PassesFilter(const TRecord &record) const;
+  bool PassesFilter(const TRecord &aRecord) const;
   std::vector<std::pair<int, QVariant>> MasterKey() const;
   TOrderKey CurrentOrder() const;
-  static bool IsBuiltInIndex(const QString &name);
-  static std::vector<TCondition> ParseFilter(const QString &filter);
-  void ResolveFilter(bool strict);
+  static bool IsBuiltInIndex(const QString &aName);
+  static std::vector<TCondition> ParseFilter(const QString &aFilter);
+  void ResolveFilter(bool aStrict);
   void InvalidateKeyCache() const;
 
   // master link
   void MasterScrolled();
-  void RegisterDetail(TClientDataSet *detail);
-  void UnregisterDetail(TClientDataSet *detail);
+  void RegisterDetail(TClientDataSet *aDetail);
+  void UnregisterDetail(TClientDataSet *aDetail);
   void NotifyDetails();
 
   // view notifications
   void BeginReset();
   void EndReset();
-  void NotifyRowChanged(int viewRow);
+  void NotifyRowChanged(int aViewRow);
   void NotifyCursorMoved();
   bool Notifying() const { return FDisableCount == 0; }
 

@@ -5,18 +5,18 @@
 
 // --- value access ---
 
-const TRecord *TClientDataSet::RecordAt(int viewRow) const
+const TRecord *TClientDataSet::RecordAt(int aViewRow) const
 {
-  if (viewRow < 0 || viewRow >= RecordCount())
+  if (aViewRow < 0 || aViewRow >= RecordCount())
     return nullptr;
-  return FView[viewRow];
+  return FView[aViewRow];
 }
 
-QVariant TClientDataSet::FieldValue(const std::vector<QVariant> &values, int field) const
+QVariant TClientDataSet::FieldValue(const std::vector<QVariant> &aValues, int aField) const
 {
-  const TField &f = *FFields[field];
+  const TField &f = *FFields[aField];
   if (!f.IsLookup())
-    return values[field];
+    return aValues[aField];
   const TFieldDef &def = f.Def();
   TClientDataSet *source = def.LookupDataSet;
   if (source == nullptr || !source->Active())
@@ -24,9 +24,9 @@ QVariant TClientDataSet::FieldValue(const std::vector<QVariant> &values, int fie
   QVariantList keys;
   for (const QString &name : def.KeyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
     const int index = FieldIndex(name.trimmed());
-    if (index < 0 || FFields[index]->IsLookup() || values[index].isNull())
+    if (index < 0 || FFields[index]->IsLookup() || aValues[index].isNull())
       return {};
-    keys << values[index];
+    keys << aValues[index];
   }
   if (keys.isEmpty())
     return {};
@@ -39,51 +39,51 @@ bool TClientDataSet::EditingCurrent() const
   return FState == TDataSetState::dsEdit || FState == TDataSetState::dsInsert;
 }
 
-QVariant TClientDataSet::CurrentValue(int field) const
+QVariant TClientDataSet::CurrentValue(int aField) const
 {
-  Fields(field);  // range check
+  Fields(aField);  // range check
   if (EditingCurrent())
-    return FieldValue(FBuffer.Values, field);
+    return FieldValue(FBuffer.Values, aField);
   const TRecord *record = RecordAt(FCursor);
-  return record == nullptr ? QVariant() : FieldValue(record->Values, field);
+  return record == nullptr ? QVariant() : FieldValue(record->Values, aField);
 }
 
-void TClientDataSet::SetCurrentValue(int field, const QVariant &value)
+void TClientDataSet::SetCurrentValue(int aField, const QVariant &aValue)
 {
   if (!EditingCurrent())
     throw EDatabaseError(
         QStringLiteral("La table « %1 » n'est pas en mode édition ou insertion").arg(Name()));
-  if (Fields(field).IsLookup())
+  if (Fields(aField).IsLookup())
     throw EDatabaseError(QStringLiteral("Le champ « %1 » ne peut pas être modifié")
-                             .arg(Fields(field).FieldName()));
-  FBuffer.Values[field] = value;
+                             .arg(Fields(aField).FieldName()));
+  FBuffer.Values[aField] = aValue;
   FModified = true;
   if (FState == TDataSetState::dsEdit)
     NotifyRowChanged(FCursor);
 }
 
-QVariant TClientDataSet::ValueAt(int viewRow, int field) const
+QVariant TClientDataSet::ValueAt(int aViewRow, int aField) const
 {
-  if (field < 0 || field >= FieldCount())
+  if (aField < 0 || aField >= FieldCount())
     return {};
-  if (FState == TDataSetState::dsEdit && viewRow == FCursor)
-    return FieldValue(FBuffer.Values, field);
-  const TRecord *record = RecordAt(viewRow);
-  return record == nullptr ? QVariant() : FieldValue(record->Values, field);
+  if (FState == TDataSetState::dsEdit && aViewRow == FCursor)
+    return FieldValue(FBuffer.Values, aField);
+  const TRecord *record = RecordAt(aViewRow);
+  return record == nullptr ? QVariant() : FieldValue(record->Values, aField);
 }
 
-QVariant TClientDataSet::StoredValueAt(int storedRow, int field) const
+QVariant TClientDataSet::StoredValueAt(int aStoredRow, int aField) const
 {
-  if (storedRow < 0 || storedRow >= StoredRecordCount() || field < 0 || field >= FieldCount())
+  if (aStoredRow < 0 || aStoredRow >= StoredRecordCount() || aField < 0 || aField >= FieldCount())
     return {};
-  return FieldValue(FRows[storedRow]->Values, field);
+  return FieldValue(FRows[aStoredRow]->Values, aField);
 }
 
-QString TClientDataSet::DisplayTextAt(int viewRow, int field) const
+QString TClientDataSet::DisplayTextAt(int aViewRow, int aField) const
 {
-  if (field < 0 || field >= FieldCount())
+  if (aField < 0 || aField >= FieldCount())
     return {};
-  return FFields[field]->FormatValue(ValueAt(viewRow, field));
+  return FFields[aField]->FormatValue(ValueAt(aViewRow, aField));
 }
 
 // --- navigation ---
@@ -98,9 +98,9 @@ void TClientDataSet::CheckBrowse()
     Cancel();
 }
 
-void TClientDataSet::MoveTo(int viewRow)
+void TClientDataSet::MoveTo(int aViewRow)
 {
-  FCursor = viewRow;
+  FCursor = aViewRow;
   NotifyCursorMoved();
   DoAfterScroll();
 }
@@ -162,25 +162,25 @@ int TClientDataSet::RecNo() const
   return Active() ? FCursor + 1 : 0;
 }
 
-void TClientDataSet::SetRecNo(int recNo)
+void TClientDataSet::SetRecNo(int aRecNo)
 {
   CheckActive("changer de ligne");
   CheckBrowse();
-  if (recNo < 1 || recNo > RecordCount() || recNo == FCursor + 1)
+  if (aRecNo < 1 || aRecNo > RecordCount() || aRecNo == FCursor + 1)
     return;
   DoBeforeScroll();
   FBof = FEof = false;
-  MoveTo(recNo - 1);
+  MoveTo(aRecNo - 1);
 }
 
 // --- searching ---
 
-bool TClientDataSet::Locate(const QString &keyFields, const QVariantList &values,
-                            bool caseInsensitive)
+bool TClientDataSet::Locate(const QString &aKeyFields, const QVariantList &aValues,
+                            bool aCaseInsensitive)
 {
   CheckActive("chercher");
   CheckBrowse();
-  const int row = FindRow(ResolveFields(keyFields), values, caseInsensitive);
+  const int row = FindRow(ResolveFields(aKeyFields), aValues, aCaseInsensitive);
   if (row < 0)
     return false;
   DoBeforeScroll();
@@ -189,29 +189,29 @@ bool TClientDataSet::Locate(const QString &keyFields, const QVariantList &values
   return true;
 }
 
-bool TClientDataSet::Locate(const QString &field, const QVariant &value)
+bool TClientDataSet::Locate(const QString &aField, const QVariant &aValue)
 {
-  return Locate(field, QVariantList{value});
+  return Locate(aField, QVariantList{aValue});
 }
 
-QVariant TClientDataSet::Lookup(const QString &keyFields, const QVariant &keyValue,
-                                const QString &resultField) const
+QVariant TClientDataSet::Lookup(const QString &aKeyFields, const QVariant &aKeyValue,
+                                const QString &aResultField) const
 {
   if (!Active())
     return {};
-  const std::vector<int> keys = ResolveFields(keyFields);
-  const int result = FieldByName(resultField).Index();
+  const std::vector<int> keys = ResolveFields(aKeyFields);
+  const int result = FieldByName(aResultField).Index();
   const QVariantList values =
-      keyValue.typeId() == QMetaType::QVariantList ? keyValue.toList() : QVariantList{keyValue};
+      aKeyValue.typeId() == QMetaType::QVariantList ? aKeyValue.toList() : QVariantList{aKeyValue};
   const TRecord *record = RecordAt(FindRow(keys, values, false));
   return record == nullptr ? QVariant() : FieldValue(record->Values, result);
 }
 
 // --- editing ---
 
-void TClientDataSet::StartInsert(bool append)
+void TClientDataSet::StartInsert(bool aAppend)
 {
-  CheckActive(append ? "ajouter une ligne" : "insérer une ligne");
+  CheckActive(aAppend ? "ajouter une ligne" : "insérer une ligne");
   CheckBrowse();
   DoBeforeInsert();
   DoBeforeScroll();
@@ -219,7 +219,7 @@ void TClientDataSet::StartInsert(bool append)
   FBuffer.Values.assign(FieldCount(), QVariant());
   for (const auto &[detailField, value] : MasterKey())
     FBuffer.Values[detailField] = value;
-  FInsertBefore = append ? 0 : (CurrentRecord() != nullptr ? CurrentRecord()->Id : 0);
+  FInsertBefore = aAppend ? 0 : (CurrentRecord() != nullptr ? CurrentRecord()->Id : 0);
   FState = TDataSetState::dsInsert;
   FModified = false;
   FBof = FEof = false;
@@ -398,26 +398,26 @@ TBookmark TClientDataSet::GetBookmark() const
   return record == nullptr ? TBookmark{} : TBookmark{record->Id};
 }
 
-int TClientDataSet::RowOfBookmark(const TBookmark &bookmark) const
+int TClientDataSet::RowOfBookmark(const TBookmark &aBookmark) const
 {
-  if (bookmark.IsNull())
+  if (aBookmark.IsNull())
     return -1;
   const auto found = std::find_if(FView.begin(), FView.end(), [&](const TRecord *record) {
-    return record->Id == bookmark.RecordId;
+    return record->Id == aBookmark.RecordId;
   });
   return found == FView.end() ? -1 : static_cast<int>(found - FView.begin());
 }
 
-bool TClientDataSet::BookmarkValid(const TBookmark &bookmark) const
+bool TClientDataSet::BookmarkValid(const TBookmark &aBookmark) const
 {
-  return Active() && RowOfBookmark(bookmark) >= 0;
+  return Active() && RowOfBookmark(aBookmark) >= 0;
 }
 
-void TClientDataSet::GotoBookmark(const TBookmark &bookmark)
+void TClientDataSet::GotoBookmark(const TBookmark &aBookmark)
 {
   CheckActive("revenir au signet");
   CheckBrowse();
-  const int row = RowOfBookmark(bookmark);
+  const int row = RowOfBookmark(aBookmark);
   if (row < 0)
     throw EDatabaseError(
         QStringLiteral("Ligne introuvable dans la table « %1 » (signet périmé)").arg(Name()));

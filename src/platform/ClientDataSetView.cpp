@@ -8,24 +8,24 @@
 #include <map>
 
 namespace {
-QString KeyText(const QVariant &value, bool caseInsensitive)
+QString KeyText(const QVariant &aValue, bool aCaseInsensitive)
 {
-  switch (value.typeId()) {
+  switch (aValue.typeId()) {
   case QMetaType::Int:
-    return QString::number(value.toInt());
+    return QString::number(aValue.toInt());
   case QMetaType::Double:
-    return QString::number(value.toDouble(), 'g', 17);
+    return QString::number(aValue.toDouble(), 'g', 17);
   case QMetaType::Bool:
-    return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    return aValue.toBool() ? QStringLiteral("1") : QStringLiteral("0");
   default:
-    return caseInsensitive ? value.toString().toCaseFolded() : value.toString();
+    return aCaseInsensitive ? aValue.toString().toCaseFolded() : aValue.toString();
   }
 }
 
-QStringList SplitNames(const QString &names)
+QStringList SplitNames(const QString &aNames)
 {
   QStringList result;
-  for (const QString &name : names.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+  for (const QString &name : aNames.split(QLatin1Char(';'), Qt::SkipEmptyParts))
     result << name.trimmed();
   return result;
 }
@@ -41,39 +41,39 @@ void TClientDataSet::InvalidateKeyCache() const
   FKeyCache.reset();
 }
 
-void TClientDataSet::SetView(std::vector<TRecord *> view, int cursor)
+void TClientDataSet::SetView(std::vector<TRecord *> aView, int aCursor)
 {
-  FView = std::move(view);
-  FCursor = FView.empty() ? -1 : std::clamp(cursor, 0, RecordCount() - 1);
+  FView = std::move(aView);
+  FCursor = FView.empty() ? -1 : std::clamp(aCursor, 0, RecordCount() - 1);
   InvalidateKeyCache();
 }
 
-int TClientDataSet::FindRow(const std::vector<int> &keys, const QVariantList &values,
-                            bool caseInsensitive) const
+int TClientDataSet::FindRow(const std::vector<int> &aKeys, const QVariantList &aValues,
+                            bool aCaseInsensitive) const
 {
-  if (static_cast<int>(keys.size()) != values.size())
+  if (static_cast<int>(aKeys.size()) != aValues.size())
     throw EDatabaseError(QStringLiteral("Recherche dans la table « %1 » : %2 champs pour %3 valeurs")
                              .arg(Name())
-                             .arg(keys.size())
-                             .arg(values.size()));
+                             .arg(aKeys.size())
+                             .arg(aValues.size()));
   std::vector<QVariant> wanted;
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    const TField &field = *FFields[keys[i]];
+  for (std::size_t i = 0; i < aKeys.size(); ++i) {
+    const TField &field = *FFields[aKeys[i]];
     if (field.DataType() == TFieldType::ftString) {
-      wanted.push_back(values[i].isNull() ? QVariant() : QVariant(values[i].toString()));
+      wanted.push_back(aValues[i].isNull() ? QVariant() : QVariant(aValues[i].toString()));
       continue;
     }
     try {
-      wanted.push_back(field.Convert(values[i]));
+      wanted.push_back(field.Convert(aValues[i]));
     } catch (const EDatabaseError &) {
       return -1;  // a value that cannot be of the field's type matches nothing
     }
   }
-  if (keys.size() == 1 && !FFields[keys[0]]->IsLookup() && !wanted[0].isNull()) {
-    const int field = keys[0];
+  if (aKeys.size() == 1 && !FFields[aKeys[0]]->IsLookup() && !wanted[0].isNull()) {
+    const int field = aKeys[0];
     if (!FKeyCache)
       FKeyCache = std::make_unique<TKeyCache>();
-    auto [entry, created] = FKeyCache->Maps.try_emplace({field, caseInsensitive});
+    auto [entry, created] = FKeyCache->Maps.try_emplace({field, aCaseInsensitive});
     QHash<QString, int> &rows = entry->second;
     if (created) {
       rows.reserve(RecordCount());
@@ -81,18 +81,18 @@ int TClientDataSet::FindRow(const std::vector<int> &keys, const QVariantList &va
         const QVariant &value = FView[row]->Values[field];
         if (value.isNull())
           continue;
-        const QString key = KeyText(value, caseInsensitive);
+        const QString key = KeyText(value, aCaseInsensitive);
         if (!rows.contains(key))  // searches want the first row of a key
           rows.insert(key, row);
       }
     }
-    return rows.value(KeyText(wanted[0], caseInsensitive), -1);
+    return rows.value(KeyText(wanted[0], aCaseInsensitive), -1);
   }
   for (int row = 0; row < RecordCount(); ++row) {
     bool match = true;
-    for (std::size_t i = 0; i < keys.size() && match; ++i)
-      match = CompareFieldValues(FieldValue(FView[row]->Values, keys[i]), wanted[i],
-                                 caseInsensitive) == 0;
+    for (std::size_t i = 0; i < aKeys.size() && match; ++i)
+      match = CompareFieldValues(FieldValue(FView[row]->Values, aKeys[i]), wanted[i],
+                                 aCaseInsensitive) == 0;
     if (match)
       return row;
   }
@@ -144,12 +144,12 @@ TClientDataSet::TOrderKey TClientDataSet::CurrentOrder() const
   return order;
 }
 
-bool TClientDataSet::PassesFilter(const TRecord &record) const
+bool TClientDataSet::PassesFilter(const TRecord &aRecord) const
 {
   for (const TCondition &condition : FConditions) {
     if (condition.Field < 0)
       return false;
-    const QVariant value = FieldValue(record.Values, condition.Field);
+    const QVariant value = FieldValue(aRecord.Values, condition.Field);
     if (value.isNull() || CompareFieldValues(value, QVariant(condition.Value)) != 0)
       return false;
   }
@@ -222,48 +222,48 @@ void TClientDataSet::RefreshToFirst()
 
 // --- orderings ---
 
-void TClientDataSet::SetIndexFieldNames(const QString &fields)
+void TClientDataSet::SetIndexFieldNames(const QString &aFields)
 {
   // While closed the fields may still come from the file: checked when shown.
   if (Active()) {
-    ResolveFields(fields);
+    ResolveFields(aFields);
     CheckBrowse();
   }
-  FIndexFieldNames = fields;
+  FIndexFieldNames = aFields;
   FIndexName.clear();
   RefreshKeepingCurrent();
 }
 
-bool TClientDataSet::IsBuiltInIndex(const QString &name)
+bool TClientDataSet::IsBuiltInIndex(const QString &aName)
 {
-  return name.compare(DefaultOrderIndex, Qt::CaseInsensitive) == 0 ||
-         name.compare(ChangeIndex, Qt::CaseInsensitive) == 0;
+  return aName.compare(kDefaultOrderIndex, Qt::CaseInsensitive) == 0 ||
+         aName.compare(kChangeIndex, Qt::CaseInsensitive) == 0;
 }
 
-void TClientDataSet::AddIndex(const QString &name, const QString &fields, bool caseInsensitive)
+void TClientDataSet::AddIndex(const QString &aName, const QString &aFields, bool aCaseInsensitive)
 {
-  if (name.trimmed().isEmpty() || IsBuiltInIndex(name) || IndexNames().contains(name, Qt::CaseInsensitive))
+  if (aName.trimmed().isEmpty() || IsBuiltInIndex(aName) || IndexNames().contains(aName, Qt::CaseInsensitive))
     throw EDatabaseError(
-        QStringLiteral("Nom d'index vide ou en double « %1 » dans la table « %2 »").arg(name, Name()));
-  if (SplitNames(fields).isEmpty())
-    throw EDatabaseError(QStringLiteral("L'index « %1 » n'a pas de champ").arg(name));
+        QStringLiteral("Nom d'index vide ou en double « %1 » dans la table « %2 »").arg(aName, Name()));
+  if (SplitNames(aFields).isEmpty())
+    throw EDatabaseError(QStringLiteral("L'index « %1 » n'a pas de champ").arg(aName));
   if (Active())
-    ResolveFields(fields);
-  FIndexes.push_back({name, fields, caseInsensitive});
+    ResolveFields(aFields);
+  FIndexes.push_back({aName, aFields, aCaseInsensitive});
 }
 
-void TClientDataSet::DeleteIndex(const QString &name)
+void TClientDataSet::DeleteIndex(const QString &aName)
 {
-  if (IsBuiltInIndex(name))
-    throw EDatabaseError(QStringLiteral("L'index « %1 » ne peut pas être supprimé").arg(name));
+  if (IsBuiltInIndex(aName))
+    throw EDatabaseError(QStringLiteral("L'index « %1 » ne peut pas être supprimé").arg(aName));
   const auto found = std::find_if(FIndexes.begin(), FIndexes.end(), [&](const TIndexDef &index) {
-    return index.Name.compare(name, Qt::CaseInsensitive) == 0;
+    return index.Name.compare(aName, Qt::CaseInsensitive) == 0;
   });
   if (found == FIndexes.end())
     throw EDatabaseError(
-        QStringLiteral("Index « %1 » introuvable dans la table « %2 »").arg(name, Name()));
+        QStringLiteral("Index « %1 » introuvable dans la table « %2 »").arg(aName, Name()));
   FIndexes.erase(found);
-  if (FIndexName.compare(name, Qt::CaseInsensitive) == 0) {
+  if (FIndexName.compare(aName, Qt::CaseInsensitive) == 0) {
     FIndexName.clear();
     RefreshKeepingCurrent();
   }
@@ -271,40 +271,40 @@ void TClientDataSet::DeleteIndex(const QString &name)
 
 QStringList TClientDataSet::IndexNames() const
 {
-  QStringList names{DefaultOrderIndex, ChangeIndex};
+  QStringList names{kDefaultOrderIndex, kChangeIndex};
   for (const TIndexDef &index : FIndexes)
     names << index.Name;
   return names;
 }
 
-void TClientDataSet::SetIndexName(const QString &name)
+void TClientDataSet::SetIndexName(const QString &aName)
 {
-  const bool builtIn = name.isEmpty() || IsBuiltInIndex(name);
-  if (!builtIn && !IndexNames().contains(name, Qt::CaseInsensitive))
+  const bool builtIn = aName.isEmpty() || IsBuiltInIndex(aName);
+  if (!builtIn && !IndexNames().contains(aName, Qt::CaseInsensitive))
     throw EDatabaseError(
-        QStringLiteral("Index « %1 » introuvable dans la table « %2 »").arg(name, Name()));
+        QStringLiteral("Index « %1 » introuvable dans la table « %2 »").arg(aName, Name()));
   if (Active())
     CheckBrowse();
-  FIndexName = builtIn ? QString() : name;
+  FIndexName = builtIn ? QString() : aName;
   FIndexFieldNames.clear();
   RefreshKeepingCurrent();
 }
 
 // --- filter ---
 
-std::vector<TClientDataSet::TCondition> TClientDataSet::ParseFilter(const QString &filter)
+std::vector<TClientDataSet::TCondition> TClientDataSet::ParseFilter(const QString &aFilter)
 {
-  static const QRegularExpression andSeparator(QStringLiteral("\\s+and\\s+"),
+  static const QRegularExpression kAndSeparator(QStringLiteral("\\s+and\\s+"),
                                                QRegularExpression::CaseInsensitiveOption);
-  static const QRegularExpression comparison(
+  static const QRegularExpression kComparison(
       QStringLiteral("^\\s*(?:\\[([^\\]]+)\\]|([^\\s=\\[\\]]+))\\s*=\\s*([+-]?\\d{1,18})\\s*$"));
   std::vector<TCondition> conditions;
-  if (filter.trimmed().isEmpty())
+  if (aFilter.trimmed().isEmpty())
     return conditions;
-  for (const QString &part : filter.split(andSeparator)) {
-    const QRegularExpressionMatch match = comparison.match(part);
+  for (const QString &part : aFilter.split(kAndSeparator)) {
+    const QRegularExpressionMatch match = kComparison.match(part);
     if (!match.hasMatch())
-      throw EDatabaseError(QStringLiteral("Expression de filtre incorrecte : « %1 »").arg(filter));
+      throw EDatabaseError(QStringLiteral("Expression de filtre incorrecte : « %1 »").arg(aFilter));
     TCondition condition;
     condition.FieldName = match.captured(1).isEmpty() ? match.captured(2) : match.captured(1);
     condition.Value = match.captured(3).toLongLong();
@@ -313,19 +313,19 @@ std::vector<TClientDataSet::TCondition> TClientDataSet::ParseFilter(const QStrin
   return conditions;
 }
 
-void TClientDataSet::ResolveFilter(bool strict)
+void TClientDataSet::ResolveFilter(bool aStrict)
 {
   for (TCondition &condition : FConditions) {
     condition.Field = FieldIndex(condition.FieldName);
-    if (condition.Field < 0 && strict)
+    if (condition.Field < 0 && aStrict)
       throw EDatabaseError(QStringLiteral("Filtre : champ « %1 » introuvable dans la table « %2 »")
                                .arg(condition.FieldName, Name()));
   }
 }
 
-void TClientDataSet::SetFilter(const QString &filter)
+void TClientDataSet::SetFilter(const QString &aFilter)
 {
-  std::vector<TCondition> conditions = ParseFilter(filter);
+  std::vector<TCondition> conditions = ParseFilter(aFilter);
   if (Active() && FFiltered) {
     for (TCondition &condition : conditions)
       if (FieldIndex(condition.FieldName) < 0)
@@ -333,52 +333,52 @@ void TClientDataSet::SetFilter(const QString &filter)
                                  .arg(condition.FieldName, Name()));
     CheckBrowse();
   }
-  FFilterText = filter;
+  FFilterText = aFilter;
   FConditions = std::move(conditions);
   ResolveFilter(false);
   if (FFiltered)
     RefreshToFirst();
 }
 
-void TClientDataSet::SetFiltered(bool filtered)
+void TClientDataSet::SetFiltered(bool aFiltered)
 {
-  if (filtered == FFiltered)
+  if (aFiltered == FFiltered)
     return;
   if (Active()) {
-    if (filtered)
+    if (aFiltered)
       ResolveFilter(true);
     CheckBrowse();
   }
-  FFiltered = filtered;
+  FFiltered = aFiltered;
   RefreshToFirst();
 }
 
 // --- master link ---
 
-void TClientDataSet::SetMasterSource(TClientDataSet *master, const QString &masterFields,
-                                     const QString &detailFields)
+void TClientDataSet::SetMasterSource(TClientDataSet *aMaster, const QString &aMasterFields,
+                                     const QString &aDetailFields)
 {
-  if (master == this)
+  if (aMaster == this)
     throw EDatabaseError(QStringLiteral("La table « %1 » ne peut pas être son propre maître").arg(Name()));
-  if (master == nullptr) {
+  if (aMaster == nullptr) {
     ClearMasterSource();
     return;
   }
-  if (SplitNames(masterFields).isEmpty() ||
-      SplitNames(masterFields).size() != SplitNames(detailFields).size())
+  if (SplitNames(aMasterFields).isEmpty() ||
+      SplitNames(aMasterFields).size() != SplitNames(aDetailFields).size())
     throw EDatabaseError(
         QStringLiteral("Lien maître-détail incorrect pour la table « %1 » : « %2 » / « %3 »")
-            .arg(Name(), masterFields, detailFields));
+            .arg(Name(), aMasterFields, aDetailFields));
   if (Active())
-    ResolveFields(detailFields);
-  if (master->Active())
-    master->ResolveFields(masterFields);
+    ResolveFields(aDetailFields);
+  if (aMaster->Active())
+    aMaster->ResolveFields(aMasterFields);
   if (FMaster)
     FMaster->UnregisterDetail(this);
-  FMaster = master;
-  FMasterFields = masterFields;
-  FDetailFields = detailFields;
-  master->RegisterDetail(this);
+  FMaster = aMaster;
+  FMasterFields = aMasterFields;
+  FDetailFields = aDetailFields;
+  aMaster->RegisterDetail(this);
   if (Active()) {
     CheckBrowse();
     RefreshToFirst();
@@ -399,14 +399,14 @@ void TClientDataSet::ClearMasterSource()
   }
 }
 
-void TClientDataSet::RegisterDetail(TClientDataSet *detail)
+void TClientDataSet::RegisterDetail(TClientDataSet *aDetail)
 {
-  FDetails.emplace_back(detail);
+  FDetails.emplace_back(aDetail);
 }
 
-void TClientDataSet::UnregisterDetail(TClientDataSet *detail)
+void TClientDataSet::UnregisterDetail(TClientDataSet *aDetail)
 {
-  std::erase_if(FDetails, [&](const QPointer<TClientDataSet> &d) { return !d || d == detail; });
+  std::erase_if(FDetails, [&](const QPointer<TClientDataSet> &d) { return !d || d == aDetail; });
 }
 
 void TClientDataSet::NotifyDetails()

@@ -10,44 +10,44 @@ constexpr double kMillisecondsPerDay = 86400000.0;
 
 // The whole-day part, counted toward minus infinity for times before the epoch is not
 // used by the program; times are always positive day counts.
-qint64 WholeDays(TDateTime value) { return static_cast<qint64>(std::floor(value)); }
+qint64 WholeDays(TDateTime aValue) { return static_cast<qint64>(std::floor(aValue)); }
 
-qint64 MillisecondsOfDay(TDateTime value)
+qint64 MillisecondsOfDay(TDateTime aValue)
 {
-  const qint64 ms = std::llround((value - std::floor(value)) * kMillisecondsPerDay);
+  const qint64 ms = std::llround((aValue - std::floor(aValue)) * kMillisecondsPerDay);
   return ms >= 86400000 ? 86399999 : ms;
 }
 }  // namespace
 
-bool IsLeapYear(int year) { return QDate::isLeapYear(year); }
+bool IsLeapYear(int aYear) { return QDate::isLeapYear(aYear); }
 
-int DaysInAMonth(int year, int month) { return QDate(year, month, 1).daysInMonth(); }
+int DaysInAMonth(int aYear, int aMonth) { return QDate(aYear, aMonth, 1).daysInMonth(); }
 
-TDateTime EncodeDate(int year, int month, int day)
+TDateTime EncodeDate(int aYear, int aMonth, int aDay)
 {
-  return static_cast<double>(kEpoch.daysTo(QDate(year, month, day)));
+  return static_cast<double>(kEpoch.daysTo(QDate(aYear, aMonth, aDay)));
 }
 
-TDateTime EncodeTime(int hour, int minute, int second, int milliSecond)
+TDateTime EncodeTime(int aHour, int aMinute, int aSecond, int aMilliSecond)
 {
-  return (((hour * 60.0 + minute) * 60.0 + second) * 1000.0 + milliSecond) / kMillisecondsPerDay;
+  return (((aHour * 60.0 + aMinute) * 60.0 + aSecond) * 1000.0 + aMilliSecond) / kMillisecondsPerDay;
 }
 
-TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int second,
-                         int milliSecond)
+TDateTime EncodeDateTime(int aYear, int aMonth, int aDay, int aHour, int aMinute, int aSecond,
+                         int aMilliSecond)
 {
-  return EncodeDate(year, month, day) + EncodeTime(hour, minute, second, milliSecond);
+  return EncodeDate(aYear, aMonth, aDay) + EncodeTime(aHour, aMinute, aSecond, aMilliSecond);
 }
 
-TDateParts DecodeDate(TDateTime value)
+TDateParts DecodeDate(TDateTime aValue)
 {
-  const QDate date = kEpoch.addDays(WholeDays(value));
+  const QDate date = kEpoch.addDays(WholeDays(aValue));
   return {date.year(), date.month(), date.day()};
 }
 
-TTimeParts DecodeTime(TDateTime value)
+TTimeParts DecodeTime(TDateTime aValue)
 {
-  qint64 ms = MillisecondsOfDay(value);
+  qint64 ms = MillisecondsOfDay(aValue);
   TTimeParts parts;
   parts.Hour = static_cast<int>(ms / 3600000);
   ms %= 3600000;
@@ -58,26 +58,26 @@ TTimeParts DecodeTime(TDateTime value)
   return parts;
 }
 
-int DayOfTheYear(TDateTime value) { return kEpoch.addDays(WholeDays(value)).dayOfYear(); }
+int DayOfTheYear(TDateTime aValue) { return kEpoch.addDays(WholeDays(aValue)).dayOfYear(); }
 
-int DayOfTheWeek(TDateTime value) { return kEpoch.addDays(WholeDays(value)).dayOfWeek(); }
+int DayOfTheWeek(TDateTime aValue) { return kEpoch.addDays(WholeDays(aValue)).dayOfWeek(); }
 
-TDateTime DateOf(TDateTime value) { return std::floor(value); }
+TDateTime DateOf(TDateTime aValue) { return std::floor(aValue); }
 
-TDateTime TimeOf(TDateTime value) { return value - std::floor(value); }
+TDateTime TimeOf(TDateTime aValue) { return aValue - std::floor(aValue); }
 
-TDateTime ToDateTime(const QDateTime &value)
+TDateTime ToDateTime(const QDateTime &aValue)
 {
-  const QDate date = value.date();
-  const QTime time = value.time();
+  const QDate date = aValue.date();
+  const QTime time = aValue.time();
   return EncodeDate(date.year(), date.month(), date.day()) +
          EncodeTime(time.hour(), time.minute(), time.second(), time.msec());
 }
 
-QDateTime ToQDateTime(TDateTime value)
+QDateTime ToQDateTime(TDateTime aValue)
 {
-  const QDate date = kEpoch.addDays(WholeDays(value));
-  return QDateTime(date, QTime::fromMSecsSinceStartOfDay(static_cast<int>(MillisecondsOfDay(value))));
+  const QDate date = kEpoch.addDays(WholeDays(aValue));
+  return QDateTime(date, QTime::fromMSecsSinceStartOfDay(static_cast<int>(MillisecondsOfDay(aValue))));
 }
 
 TDateTime Now() { return ToDateTime(QDateTime::currentDateTime()); }

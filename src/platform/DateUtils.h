@@ -9,7 +9,7 @@ inline constexpr double kMinutesPerDay = 1440.0;
 inline constexpr double kHoursPerDay = 24.0;
 
 // t moved by a number of minutes (negative: earlier).
-constexpr TDateTime IncMinute(TDateTime t, double minutes) { return t + minutes / kMinutesPerDay; }
+constexpr TDateTime IncMinute(TDateTime aT, double aMinutes) { return aT + aMinutes / kMinutesPerDay; }
 
 struct TDateParts {
   int Year = 0;
@@ -24,20 +24,20 @@ struct TTimeParts {
   int MilliSecond = 0;
 };
 
-bool IsLeapYear(int year);
-int DaysInAMonth(int year, int month);
-TDateTime EncodeDate(int year, int month, int day);
-TDateTime EncodeTime(int hour, int minute, int second, int milliSecond = 0);
-TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int second,
-                         int milliSecond = 0);
-TDateParts DecodeDate(TDateTime value);
-TTimeParts DecodeTime(TDateTime value);
+bool IsLeapYear(int aYear);
+int DaysInAMonth(int aYear, int aMonth);
+TDateTime EncodeDate(int aYear, int aMonth, int aDay);
+TDateTime EncodeTime(int aHour, int aMinute, int aSecond, int aMilliSecond = 0);
+TDateTime EncodeDateTime(int aYear, int aMonth, int aDay, int aHour, int aMinute, int aSecond,
+                         int aMilliSecond = 0);
+TDateParts DecodeDate(TDateTime aValue);
+TTimeParts DecodeTime(TDateTime aValue);
 // 1 for 1 January.
-int DayOfTheYear(TDateTime value);
+int DayOfTheYear(TDateTime aValue);
 // ISO numbering: Monday 1 … Sunday 7.
-int DayOfTheWeek(TDateTime value);
-TDateTime DateOf(TDateTime value);
-TDateTime TimeOf(TDateTime value);
-TDateTime ToDateTime(const QDateTime &value);
-QDateTime ToQDateTime(TDateTime value);
+int DayOfTheWeek(TDateTime aValue);
+TDateTime DateOf(TDateTime aValue);
+TDateTime TimeOf(TDateTime aValue);
+TDateTime ToDateTime(const QDateTime &aValue);
+QDateTime ToQDateTime(TDateTime aValue);
 TDateTime Now();

@@ -15,97 +15,97 @@ struct Conversion {
   QChar type;
 };
 
-QString ApplyDecimal(QString text, bool dotDecimal)
+QString ApplyDecimal(QString aText, bool aDotDecimal)
 {
-  if (!dotDecimal && DecimalSeparator() != QLatin1Char('.'))
-    text.replace(QLatin1Char('.'), DecimalSeparator());
-  return text;
+  if (!aDotDecimal && DecimalSeparator() != QLatin1Char('.'))
+    aText.replace(QLatin1Char('.'), DecimalSeparator());
+  return aText;
 }
 
-QString FormatInteger(const QVariant &arg, const Conversion &conversion)
+QString FormatInteger(const QVariant &aArg, const Conversion &aConversion)
 {
-  const qlonglong value = arg.toLongLong();
+  const qlonglong value = aArg.toLongLong();
   QString digits = QString::number(value < 0 ? -value : value);
-  if (conversion.precision > digits.size())
-    digits = QString(conversion.precision - digits.size(), QLatin1Char('0')) + digits;
+  if (aConversion.precision > digits.size())
+    digits = QString(aConversion.precision - digits.size(), QLatin1Char('0')) + digits;
   return value < 0 ? QLatin1Char('-') + digits : digits;
 }
 
 // "d.dddE+ddd": the exponent always signed, with at least three digits.
-QString ExponentNotation(double value, int precision)
+QString ExponentNotation(double aValue, int aPrecision)
 {
-  const QString text = QString::number(value, 'E', qMax(precision - 1, 0));
+  const QString text = QString::number(aValue, 'E', qMax(aPrecision - 1, 0));
   const qsizetype e = text.indexOf(QLatin1Char('E'));
   const int exponent = text.mid(e + 1).toInt();
   return text.left(e) + QLatin1Char('E') + (exponent < 0 ? QLatin1Char('-') : QLatin1Char('+')) +
          QString::number(std::abs(exponent)).rightJustified(3, QLatin1Char('0'));
 }
 
-QString FormatReal(const QVariant &arg, const Conversion &conversion, bool dotDecimal)
+QString FormatReal(const QVariant &aArg, const Conversion &aConversion, bool aDotDecimal)
 {
-  const double value = arg.toDouble();
-  const QChar type = conversion.type.toLower();
+  const double value = aArg.toDouble();
+  const QChar type = aConversion.type.toLower();
   QString text;
   if (type == QLatin1Char('f') || type == QLatin1Char('n'))
-    text = QString::number(value, 'f', conversion.precision < 0 ? 2 : conversion.precision);
+    text = QString::number(value, 'f', aConversion.precision < 0 ? 2 : aConversion.precision);
   else if (type == QLatin1Char('e'))
-    text = ExponentNotation(value, conversion.precision < 0 ? 15 : conversion.precision);
+    text = ExponentNotation(value, aConversion.precision < 0 ? 15 : aConversion.precision);
   else
-    return FloatToStrGeneral(value, conversion.precision < 0 ? 15 : conversion.precision, dotDecimal);
-  return ApplyDecimal(text, dotDecimal);
+    return FloatToStrGeneral(value, aConversion.precision < 0 ? 15 : aConversion.precision, aDotDecimal);
+  return ApplyDecimal(text, aDotDecimal);
 }
 
-QString FormatString(const QVariant &arg, const Conversion &conversion)
+QString FormatString(const QVariant &aArg, const Conversion &aConversion)
 {
-  const QString text = arg.toString();
-  return conversion.precision >= 0 ? text.left(conversion.precision) : text;
+  const QString text = aArg.toString();
+  return aConversion.precision >= 0 ? text.left(aConversion.precision) : text;
 }
 
 }  // namespace
 
-QString Format(const QString &format, const QVariantList &args, bool dotDecimal)
+QString Format(const QString &aFormat, const QVariantList &aArgs, bool aDotDecimal)
 {
   QString out;
   int next = 0;
-  for (int i = 0; i < format.size(); ++i) {
-    const QChar c = format.at(i);
+  for (int i = 0; i < aFormat.size(); ++i) {
+    const QChar c = aFormat.at(i);
     if (c != QLatin1Char('%')) {
       out += c;
       continue;
     }
-    if (++i >= format.size())
+    if (++i >= aFormat.size())
       throw std::invalid_argument("Format: trailing %");
-    if (format.at(i) == QLatin1Char('%')) {
+    if (aFormat.at(i) == QLatin1Char('%')) {
       out += QLatin1Char('%');
       continue;
     }
     Conversion conversion;
-    if (format.at(i) == QLatin1Char('-')) {
+    if (aFormat.at(i) == QLatin1Char('-')) {
       conversion.leftAlign = true;
       ++i;
     }
     int width = 0;
     bool hasWidth = false;
-    while (i < format.size() && format.at(i).isDigit()) {
-      width = width * 10 + format.at(i).digitValue();
+    while (i < aFormat.size() && aFormat.at(i).isDigit()) {
+      width = width * 10 + aFormat.at(i).digitValue();
       hasWidth = true;
       ++i;
     }
     if (hasWidth)
       conversion.width = width;
-    if (i < format.size() && format.at(i) == QLatin1Char('.')) {
+    if (i < aFormat.size() && aFormat.at(i) == QLatin1Char('.')) {
       ++i;
       int precision = 0;
-      while (i < format.size() && format.at(i).isDigit())
-        precision = precision * 10 + format.at(i++).digitValue();
+      while (i < aFormat.size() && aFormat.at(i).isDigit())
+        precision = precision * 10 + aFormat.at(i++).digitValue();
       conversion.precision = precision;
     }
-    if (i >= format.size())
+    if (i >= aFormat.size())
       throw std::invalid_argument("Format: incomplete specifier");
-    conversion.type = format.at(i);
-    if (next >= args.size())
+    conversion.type = aFormat.at(i);
+    if (next >= aArgs.size())
       throw std::invalid_argument("Format: missing argument");
-    const QVariant &arg = args.at(next++);
+    const QVariant &arg = aArgs.at(next++);
     QString field;
     switch (conversion.type.toLower().unicode()) {
     case 'd':
@@ -119,7 +119,7 @@ QString Format(const QString &format, const QVariantList &args, bool dotDecimal)
     case 'n':
     case 'e':
     case 'g':
-      field = FormatReal(arg, conversion, dotDecimal);
+      field = FormatReal(arg, conversion, aDotDecimal);
       break;
     case 's':
       field = FormatString(arg, conversion);

@@ -7,17 +7,17 @@
 #include <QVariant>
 #include <QVariantList>
 
-QString Format(const QString &format, const QVariantList &args, bool dotDecimal = false);
+QString Format(const QString &aFormat, const QVariantList &aArgs, bool aDotDecimal = false);
 
 // Convenience for the common one-argument forms.
 template <typename... Args>
-QString FormatArgs(const QString &format, const Args &...args)
+QString FormatArgs(const QString &aFormat, const Args &...aArgs)
 {
-  return Format(format, QVariantList{QVariant::fromValue(args)...});
+  return Format(aFormat, QVariantList{QVariant::fromValue(aArgs)...});
 }
 
 template <typename... Args>
-QString FormatDot(const QString &format, const Args &...args)
+QString FormatDot(const QString &aFormat, const Args &...aArgs)
 {
-  return Format(format, QVariantList{QVariant::fromValue(args)...}, true);
+  return Format(aFormat, QVariantList{QVariant::fromValue(aArgs)...}, true);
 }

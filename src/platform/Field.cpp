@@ -10,34 +10,34 @@
 #include <cmath>
 #include <limits>
 
-int CompareFieldValues(const QVariant &a, const QVariant &b, bool caseInsensitive)
+int CompareFieldValues(const QVariant &aA, const QVariant &aB, bool aCaseInsensitive)
 {
-  const bool aNull = a.isNull();
-  const bool bNull = b.isNull();
+  const bool aNull = aA.isNull();
+  const bool bNull = aB.isNull();
   if (aNull || bNull)
     return aNull == bNull ? 0 : (aNull ? -1 : 1);
-  const int aType = a.typeId();
-  const int bType = b.typeId();
+  const int aType = aA.typeId();
+  const int bType = aB.typeId();
   if (aType == QMetaType::QString && bType == QMetaType::QString)
-    return QString::compare(*static_cast<const QString *>(a.constData()),
-                            *static_cast<const QString *>(b.constData()),
-                            caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
+    return QString::compare(*static_cast<const QString *>(aA.constData()),
+                            *static_cast<const QString *>(aB.constData()),
+                            aCaseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
   if (aType == QMetaType::Int && bType == QMetaType::Int) {
-    const int x = *static_cast<const int *>(a.constData());
-    const int y = *static_cast<const int *>(b.constData());
+    const int x = *static_cast<const int *>(aA.constData());
+    const int y = *static_cast<const int *>(aB.constData());
     return x < y ? -1 : (x > y ? 1 : 0);
   }
   if (aType == QMetaType::QString || bType == QMetaType::QString)
-    return QString::compare(a.toString(), b.toString(),
-                            caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
-  const double x = a.toDouble();
-  const double y = b.toDouble();
+    return QString::compare(aA.toString(), aB.toString(),
+                            aCaseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
+  const double x = aA.toDouble();
+  const double y = aB.toDouble();
   return x < y ? -1 : (x > y ? 1 : 0);
 }
 
-bool IsIntegerFieldType(TFieldType type)
+bool IsIntegerFieldType(TFieldType aType)
 {
-  switch (type) {
+  switch (aType) {
   case TFieldType::ftAutoInc:
   case TFieldType::ftInteger:
   case TFieldType::ftSmallint:
@@ -49,15 +49,15 @@ bool IsIntegerFieldType(TFieldType type)
   }
 }
 
-bool IsDateTimeFieldType(TFieldType type)
+bool IsDateTimeFieldType(TFieldType aType)
 {
-  return type == TFieldType::ftDate || type == TFieldType::ftTime ||
-         type == TFieldType::ftDateTime;
+  return aType == TFieldType::ftDate || aType == TFieldType::ftTime ||
+         aType == TFieldType::ftDateTime;
 }
 
-QString FieldTypeName(TFieldType type)
+QString FieldTypeName(TFieldType aType)
 {
-  switch (type) {
+  switch (aType) {
   case TFieldType::ftAutoInc: return QStringLiteral("AutoInc");
   case TFieldType::ftInteger: return QStringLiteral("Integer");
   case TFieldType::ftSmallint: return QStringLiteral("Smallint");
@@ -79,9 +79,9 @@ struct TRange {
   qint64 Max;
 };
 
-TRange IntegerRange(TFieldType type)
+TRange IntegerRange(TFieldType aType)
 {
-  switch (type) {
+  switch (aType) {
   case TFieldType::ftSmallint: return {-32768, 32767};
   case TFieldType::ftWord: return {0, 65535};
   case TFieldType::ftByte: return {0, 255};
@@ -89,9 +89,9 @@ TRange IntegerRange(TFieldType type)
   }
 }
 
-bool IsNumericVariant(const QVariant &value)
+bool IsNumericVariant(const QVariant &aValue)
 {
-  switch (value.typeId()) {
+  switch (aValue.typeId()) {
   case QMetaType::Int:
   case QMetaType::UInt:
   case QMetaType::LongLong:
@@ -112,29 +112,29 @@ bool IsNumericVariant(const QVariant &value)
   }
 }
 
-bool ParseBoolean(const QString &text, bool &result)
+bool ParseBoolean(const QString &aText, bool &aResult)
 {
-  const QString t = text.trimmed().toLower();
+  const QString t = aText.trimmed().toLower();
   if (t == QLatin1String("true") || t == QLatin1String("vrai") || t == QLatin1String("oui") ||
       t == QLatin1String("1")) {
-    result = true;
+    aResult = true;
     return true;
   }
   if (t == QLatin1String("false") || t == QLatin1String("faux") || t == QLatin1String("non") ||
       t == QLatin1String("0")) {
-    result = false;
+    aResult = false;
     return true;
   }
   return false;
 }
 
-bool IsBlank(const QVariant &value)
+bool IsBlank(const QVariant &aValue)
 {
-  return value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty();
+  return aValue.typeId() == QMetaType::QString && aValue.toString().trimmed().isEmpty();
 }
 }  // namespace
 
-TField::TField(TClientDataSet &dataSet, TFieldDef def) : FDataSet(dataSet), FDef(std::move(def))
+TField::TField(TClientDataSet &aDataSet, TFieldDef aDef) : FDataSet(aDataSet), FDef(std::move(aDef))
 {
 }
 
@@ -143,36 +143,36 @@ QString TField::DisplayLabel() const
   return FDef.DisplayLabel.isEmpty() ? FDef.Name : FDef.DisplayLabel;
 }
 
-void TField::SetVisible(bool visible)
+void TField::SetVisible(bool aVisible)
 {
-  if (FDef.Visible == visible)
+  if (FDef.Visible == aVisible)
     return;
-  FDef.Visible = visible;
+  FDef.Visible = aVisible;
   FDataSet.NotifyLayoutChanged();
 }
 
-QVariant TField::Convert(const QVariant &value) const
+QVariant TField::Convert(const QVariant &aValue) const
 {
-  if (!value.isValid() || value.isNull() ||
-      (FDef.DataType != TFieldType::ftString && IsBlank(value)))
+  if (!aValue.isValid() || aValue.isNull() ||
+      (FDef.DataType != TFieldType::ftString && IsBlank(aValue)))
     return {};
   const auto invalid = [&]() {
     return EDatabaseError(QStringLiteral("« %1 » n'est pas une valeur correcte pour le champ « %2 » (%3)")
-                              .arg(value.toString(), FDef.Name, FieldTypeName(FDef.DataType)));
+                              .arg(aValue.toString(), FDef.Name, FieldTypeName(FDef.DataType)));
   };
   const TFieldType type = FDef.DataType;
   if (IsIntegerFieldType(type)) {
     qint64 number = 0;
-    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
-      const double d = value.toDouble();
+    if (aValue.typeId() == QMetaType::Double || aValue.typeId() == QMetaType::Float) {
+      const double d = aValue.toDouble();
       if (!std::isfinite(d) || std::fabs(d) > 9.0e18)
         throw invalid();
       number = RoundHalfEven(d);
-    } else if (IsNumericVariant(value)) {
-      number = value.toLongLong();
+    } else if (IsNumericVariant(aValue)) {
+      number = aValue.toLongLong();
     } else {
       bool ok = false;
-      number = value.toString().trimmed().toLongLong(&ok);
+      number = aValue.toString().trimmed().toLongLong(&ok);
       if (!ok)
         throw invalid();
     }
@@ -191,35 +191,35 @@ QVariant TField::Convert(const QVariant &value) const
   case TFieldType::ftDate:
   case TFieldType::ftTime:
   case TFieldType::ftDateTime: {
-    if (IsNumericVariant(value))
-      return QVariant(value.toDouble());
-    if (value.typeId() == QMetaType::QDateTime)
-      return QVariant(ToDateTime(value.toDateTime()));
-    if (value.typeId() == QMetaType::QDate)
-      return QVariant(ToDateTime(value.toDate().startOfDay()));
-    if (value.typeId() == QMetaType::QTime)
-      return QVariant(value.toTime().msecsSinceStartOfDay() / 86400000.0);
+    if (IsNumericVariant(aValue))
+      return QVariant(aValue.toDouble());
+    if (aValue.typeId() == QMetaType::QDateTime)
+      return QVariant(ToDateTime(aValue.toDateTime()));
+    if (aValue.typeId() == QMetaType::QDate)
+      return QVariant(ToDateTime(aValue.toDate().startOfDay()));
+    if (aValue.typeId() == QMetaType::QTime)
+      return QVariant(aValue.toTime().msecsSinceStartOfDay() / 86400000.0);
     double number = 0;
-    if (TryParseNumber(value.toString(), number))
+    if (TryParseNumber(aValue.toString(), number))
       return QVariant(number);
     if (type != TFieldType::ftFloat) {
-      const QDateTime parsed = QDateTime::fromString(value.toString().trimmed(), Qt::ISODate);
+      const QDateTime parsed = QDateTime::fromString(aValue.toString().trimmed(), Qt::ISODate);
       if (parsed.isValid())
         return QVariant(ToDateTime(parsed));
     }
     throw invalid();
   }
   case TFieldType::ftBoolean: {
-    if (IsNumericVariant(value))
-      return QVariant(value.toDouble() != 0);
+    if (IsNumericVariant(aValue))
+      return QVariant(aValue.toDouble() != 0);
     bool flag = false;
-    if (!ParseBoolean(value.toString(), flag))
+    if (!ParseBoolean(aValue.toString(), flag))
       throw invalid();
     return QVariant(flag);
   }
   case TFieldType::ftString: {
-    QString text = value.typeId() == QMetaType::Double ? FloatToStrGeneral(value.toDouble())
-                                                        : value.toString();
+    QString text = aValue.typeId() == QMetaType::Double ? FloatToStrGeneral(aValue.toDouble())
+                                                        : aValue.toString();
     if (FDef.Size > 0 && text.size() > FDef.Size)
       text.truncate(FDef.Size);
     return QVariant(text);
@@ -229,29 +229,29 @@ QVariant TField::Convert(const QVariant &value) const
   }
 }
 
-QString TField::FormatValue(const QVariant &value) const
+QString TField::FormatValue(const QVariant &aValue) const
 {
-  if (value.isNull())
+  if (aValue.isNull())
     return {};
   switch (FDef.DataType) {
   case TFieldType::ftFloat:
-    return FDef.DisplayFormat.isEmpty() ? FloatToStrGeneral(value.toDouble(), FDef.Precision)
-                                        : FormatFloat(FDef.DisplayFormat, value.toDouble());
+    return FDef.DisplayFormat.isEmpty() ? FloatToStrGeneral(aValue.toDouble(), FDef.Precision)
+                                        : FormatFloat(FDef.DisplayFormat, aValue.toDouble());
   case TFieldType::ftBoolean:
-    return value.toBool() ? QStringLiteral("Oui") : QStringLiteral("Non");
+    return aValue.toBool() ? QStringLiteral("Oui") : QStringLiteral("Non");
   case TFieldType::ftDate:
-    return QLocale().toString(ToQDateTime(value.toDouble()).date(), QLocale::ShortFormat);
+    return QLocale().toString(ToQDateTime(aValue.toDouble()).date(), QLocale::ShortFormat);
   case TFieldType::ftTime:
-    return ToQDateTime(value.toDouble()).time().toString(QStringLiteral("HH:mm:ss"));
+    return ToQDateTime(aValue.toDouble()).time().toString(QStringLiteral("HH:mm:ss"));
   case TFieldType::ftDateTime: {
-    const QDateTime moment = ToQDateTime(value.toDouble());
+    const QDateTime moment = ToQDateTime(aValue.toDouble());
     QString text = QLocale().toString(moment.date(), QLocale::ShortFormat);
     if (moment.time() != QTime(0, 0))
       text += QLatin1Char(' ') + moment.time().toString(QStringLiteral("HH:mm:ss"));
     return text;
   }
   default:
-    return value.toString();
+    return aValue.toString();
   }
 }
 
@@ -344,36 +344,36 @@ QString TField::DisplayText() const
   return FormatValue(AsVariant());
 }
 
-void TField::SetAsVariant(const QVariant &value)
+void TField::SetAsVariant(const QVariant &aValue)
 {
   if (ReadOnly())
     throw EDatabaseError(QStringLiteral("Le champ « %1 » ne peut pas être modifié").arg(FDef.Name));
-  FDataSet.SetCurrentValue(Index(), Convert(value));
+  FDataSet.SetCurrentValue(Index(), Convert(aValue));
 }
 
-void TField::SetAsInteger(int value)
+void TField::SetAsInteger(int aValue)
 {
-  SetAsVariant(QVariant(value));
+  SetAsVariant(QVariant(aValue));
 }
 
-void TField::SetAsFloat(double value)
+void TField::SetAsFloat(double aValue)
 {
-  SetAsVariant(QVariant(value));
+  SetAsVariant(QVariant(aValue));
 }
 
-void TField::SetAsString(const QString &value)
+void TField::SetAsString(const QString &aValue)
 {
-  SetAsVariant(QVariant(value));
+  SetAsVariant(QVariant(aValue));
 }
 
-void TField::SetAsBoolean(bool value)
+void TField::SetAsBoolean(bool aValue)
 {
-  SetAsVariant(QVariant(value));
+  SetAsVariant(QVariant(aValue));
 }
 
-void TField::SetAsDateTime(TDateTime value)
+void TField::SetAsDateTime(TDateTime aValue)
 {
-  SetAsVariant(QVariant(value));
+  SetAsVariant(QVariant(aValue));
 }
 
 void TField::Clear()

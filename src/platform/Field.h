@@ -54,16 +54,16 @@ struct TFieldDef {
 };
 
 // Orders two stored values: nulls first, numbers by value, text optionally ignoring case.
-int CompareFieldValues(const QVariant &a, const QVariant &b, bool caseInsensitive = false);
+int CompareFieldValues(const QVariant &aA, const QVariant &aB, bool aCaseInsensitive = false);
 
-bool IsIntegerFieldType(TFieldType type);
-bool IsDateTimeFieldType(TFieldType type);
-QString FieldTypeName(TFieldType type);
+bool IsIntegerFieldType(TFieldType aType);
+bool IsDateTimeFieldType(TFieldType aType);
+QString FieldTypeName(TFieldType aType);
 
 // One column of a table, reading and writing the table's current row.
 class TField {
 public:
-  TField(TClientDataSet &dataSet, TFieldDef def);
+  TField(TClientDataSet &aDataSet, TFieldDef aDef);
 
   TClientDataSet &DataSet() const { return FDataSet; }
   const TFieldDef &Def() const { return FDef; }
@@ -77,16 +77,16 @@ public:
   bool IsLookup() const { return FDef.FieldKind == TFieldKind::fkLookup; }
 
   QString DisplayLabel() const;
-  void SetDisplayLabel(const QString &label) { FDef.DisplayLabel = label; }
+  void SetDisplayLabel(const QString &aLabel) { FDef.DisplayLabel = aLabel; }
   QString DisplayFormat() const { return FDef.DisplayFormat; }
-  void SetDisplayFormat(const QString &format) { FDef.DisplayFormat = format; }
+  void SetDisplayFormat(const QString &aFormat) { FDef.DisplayFormat = aFormat; }
   Qt::Alignment Alignment() const { return FDef.Alignment; }
-  void SetAlignment(Qt::Alignment alignment) { FDef.Alignment = alignment; }
+  void SetAlignment(Qt::Alignment aAlignment) { FDef.Alignment = aAlignment; }
   bool Visible() const { return FDef.Visible; }
   // Shows or hides the column in attached views.
-  void SetVisible(bool visible);
+  void SetVisible(bool aVisible);
   bool ReadOnly() const { return FDef.ReadOnly || IsLookup(); }
-  void SetReadOnly(bool readOnly) { FDef.ReadOnly = readOnly; }
+  void SetReadOnly(bool aReadOnly) { FDef.ReadOnly = aReadOnly; }
 
   // The current row's value; a null reads as 0, 0.0, false or "".
   bool IsNull() const;
@@ -101,18 +101,18 @@ public:
 
   // Writing needs the table in edit or insert state; a value that does not fit the
   // type throws EDatabaseError. Text is cut to the field's size.
-  void SetAsVariant(const QVariant &value);
-  void SetAsInteger(int value);
-  void SetAsFloat(double value);
-  void SetAsString(const QString &value);
-  void SetAsBoolean(bool value);
-  void SetAsDateTime(TDateTime value);
+  void SetAsVariant(const QVariant &aValue);
+  void SetAsInteger(int aValue);
+  void SetAsFloat(double aValue);
+  void SetAsString(const QString &aValue);
+  void SetAsBoolean(bool aValue);
+  void SetAsDateTime(TDateTime aValue);
   void Clear();
 
   // The value converted to this field's storage type (null stays null).
-  QVariant Convert(const QVariant &value) const;
+  QVariant Convert(const QVariant &aValue) const;
   // Text of a stored value of this field, as views show it.
-  QString FormatValue(const QVariant &value) const;
+  QString FormatValue(const QVariant &aValue) const;
 
 private:
   friend class TClientDataSet;

@@ -8,42 +8,42 @@
 #include <cmath>
 
 namespace {
-bool IsPlaceholder(QChar c)
+bool IsPlaceholder(QChar aC)
 {
-  return c == QLatin1Char('0') || c == QLatin1Char('#') || c == QLatin1Char('.') ||
-         c == QLatin1Char(',');
+  return aC == QLatin1Char('0') || aC == QLatin1Char('#') || aC == QLatin1Char('.') ||
+         aC == QLatin1Char(',');
 }
 
-QString Unquoted(QString literal)
+QString Unquoted(QString aLiteral)
 {
-  literal.remove(QLatin1Char('"'));
-  literal.remove(QLatin1Char('\''));
-  return literal;
+  aLiteral.remove(QLatin1Char('"'));
+  aLiteral.remove(QLatin1Char('\''));
+  return aLiteral;
 }
 
-QString Grouped(const QString &digits)
+QString Grouped(const QString &aDigits)
 {
   const QString separator = QLocale().groupSeparator();
   QString result;
-  const int count = static_cast<int>(digits.size());
+  const int count = static_cast<int>(aDigits.size());
   for (int i = 0; i < count; ++i) {
     if (i > 0 && (count - i) % 3 == 0)
       result += separator;
-    result += digits[i];
+    result += aDigits[i];
   }
   return result;
 }
 // A non-negative value with the given number of decimals, rounded the way Delphi does:
 // from its 15 significant digits, halves away from zero (so 12.345 gives 12.35).
-QString FixedDecimals(double value, int decimals)
+QString FixedDecimals(double aValue, int aDecimals)
 {
-  const QString scientific = QString::number(value, 'e', 14);
+  const QString scientific = QString::number(aValue, 'e', 14);
   const qsizetype e = scientific.indexOf(QLatin1Char('e'));
   QString digits = scientific.left(e).remove(QLatin1Char('.'));
   int integerDigits = scientific.mid(e + 1).toInt() + 1;
-  const int keep = integerDigits + decimals;
+  const int keep = integerDigits + aDecimals;
   if (keep < 0)
-    return decimals > 0 ? QStringLiteral("0.") + QString(decimals, QLatin1Char('0'))
+    return aDecimals > 0 ? QStringLiteral("0.") + QString(aDecimals, QLatin1Char('0'))
                         : QStringLiteral("0");
   const bool roundUp = keep < digits.size() && digits[keep] >= QLatin1Char('5');
   digits.truncate(keep);
@@ -58,57 +58,57 @@ QString FixedDecimals(double value, int decimals)
       ++integerDigits;
     }
   }
-  while (digits.size() < integerDigits + decimals)
+  while (digits.size() < integerDigits + aDecimals)
     digits.append(QLatin1Char('0'));
   if (integerDigits <= 0) {
     digits.prepend(QString(-integerDigits, QLatin1Char('0')));
     integerDigits = 0;
   }
   const QString integerPart = integerDigits == 0 ? QStringLiteral("0") : digits.left(integerDigits);
-  return decimals > 0 ? integerPart + QLatin1Char('.') + digits.mid(integerDigits) : integerPart;
+  return aDecimals > 0 ? integerPart + QLatin1Char('.') + digits.mid(integerDigits) : integerPart;
 }
 
-QString WithoutTrailingZeros(QString text)
+QString WithoutTrailingZeros(QString aText)
 {
-  if (text.contains(QLatin1Char('.'))) {
-    while (text.endsWith(QLatin1Char('0')))
-      text.chop(1);
-    if (text.endsWith(QLatin1Char('.')))
-      text.chop(1);
+  if (aText.contains(QLatin1Char('.'))) {
+    while (aText.endsWith(QLatin1Char('0')))
+      aText.chop(1);
+    if (aText.endsWith(QLatin1Char('.')))
+      aText.chop(1);
   }
-  return text;
+  return aText;
 }
 
-QString GeneralWithDot(double value, int precision)
+QString GeneralWithDot(double aValue, int aPrecision)
 {
-  if (value == 0.0)
+  if (aValue == 0.0)
     return QStringLiteral("0");
-  if (!std::isfinite(value))
-    return QString::number(value);
-  const int digits = precision > 0 ? precision : 15;
+  if (!std::isfinite(aValue))
+    return QString::number(aValue);
+  const int digits = aPrecision > 0 ? aPrecision : 15;
   // The decimal exponent of the value once rounded to the digits written.
-  const QString scientific = QString::number(value, 'e', digits - 1);
+  const QString scientific = QString::number(aValue, 'e', digits - 1);
   const qsizetype e = scientific.indexOf(QLatin1Char('e'));
   const int exponent = scientific.mid(e + 1).toInt();
-  if (exponent + 1 > digits || std::fabs(value) < 0.00001)
+  if (exponent + 1 > digits || std::fabs(aValue) < 0.00001)
     return WithoutTrailingZeros(scientific.left(e)) + QLatin1Char('E') + QString::number(exponent);
-  const QString fixed = WithoutTrailingZeros(QString::number(value, 'f', std::max(digits - exponent - 1, 0)));
+  const QString fixed = WithoutTrailingZeros(QString::number(aValue, 'f', std::max(digits - exponent - 1, 0)));
   return fixed == QLatin1String("-0") ? QStringLiteral("0") : fixed;
 }
 
 }  // namespace
 
-QString FloatToStrGeneral(double value, int precision, bool dotDecimal)
+QString FloatToStrGeneral(double aValue, int aPrecision, bool aDotDecimal)
 {
-  QString text = GeneralWithDot(value, precision);
-  if (!dotDecimal && DecimalSeparator() != QLatin1Char('.'))
+  QString text = GeneralWithDot(aValue, aPrecision);
+  if (!aDotDecimal && DecimalSeparator() != QLatin1Char('.'))
     text.replace(QLatin1Char('.'), DecimalSeparator());
   return text;
 }
 
-QString FormatFloat(const QString &format, double value)
+QString FormatFloat(const QString &aFormat, double aValue)
 {
-  const QString section = format.section(QLatin1Char(';'), 0, 0);
+  const QString section = aFormat.section(QLatin1Char(';'), 0, 0);
   int first = -1;
   int last = -1;
   for (int i = 0; i < section.size(); ++i) {
@@ -118,8 +118,8 @@ QString FormatFloat(const QString &format, double value)
       last = i;
     }
   }
-  if (first < 0 || !std::isfinite(value))
-    return FloatToStrGeneral(value);
+  if (first < 0 || !std::isfinite(aValue))
+    return FloatToStrGeneral(aValue);
 
   const QString pattern = section.mid(first, last - first + 1);
   const qsizetype point = pattern.indexOf(QLatin1Char('.'));
@@ -130,7 +130,7 @@ QString FormatFloat(const QString &format, double value)
   const int minDecimals = static_cast<int>(fractionPattern.count(QLatin1Char('0')));
   const int maxDecimals = minDecimals + static_cast<int>(fractionPattern.count(QLatin1Char('#')));
 
-  const QString fixed = FixedDecimals(std::fabs(value), maxDecimals);
+  const QString fixed = FixedDecimals(std::fabs(aValue), maxDecimals);
   QString integerDigits = fixed.section(QLatin1Char('.'), 0, 0);
   QString decimals = maxDecimals > 0 ? fixed.section(QLatin1Char('.'), 1, 1) : QString();
   while (decimals.size() > minDecimals && decimals.endsWith(QLatin1Char('0')))
@@ -147,7 +147,7 @@ QString FormatFloat(const QString &format, double value)
   QString number = integerDigits;
   if (!decimals.isEmpty())
     number += DecimalSeparator() + decimals;
-  if (value < 0 && !isZero)
+  if (aValue < 0 && !isZero)
     number.prepend(QLatin1Char('-'));
   return Unquoted(section.left(first)) + number + Unquoted(section.mid(last + 1));
 }

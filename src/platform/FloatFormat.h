@@ -6,10 +6,10 @@
 
 #include <QString>
 
-QString FormatFloat(const QString &format, double value);
+QString FormatFloat(const QString &aFormat, double aValue);
 
 // Delphi's general number form: at most `precision` significant digits, no trailing
 // zeros, no grouping; fixed notation when the integer digits fit in the precision and
 // |value| ≥ 0.00001, else "1.5E20" / "1E-6" (no "+", no leading zeros in the exponent).
 // The user's decimal separator, or "." when dotDecimal is true.
-QString FloatToStrGeneral(double value, int precision = 15, bool dotDecimal = false);
+QString FloatToStrGeneral(double aValue, int aPrecision = 15, bool aDotDecimal = false);

@@ -5,19 +5,19 @@
 #include <cmath>
 #include <limits>
 
-std::int64_t RoundHalfEven(double value)
+std::int64_t RoundHalfEven(double aValue)
 {
   // 2^63 is the first double beyond the range; converting it would be undefined.
   constexpr double kLimit = 9223372036854775808.0;
-  const double rounded = std::nearbyint(value);
+  const double rounded = std::nearbyint(aValue);
   if (!std::isfinite(rounded) || rounded >= kLimit || rounded < -kLimit)
     return 0;
   return static_cast<std::int64_t>(rounded);
 }
 
-int RoundToInt(double value)
+int RoundToInt(double aValue)
 {
-  const std::int64_t rounded = RoundHalfEven(value);
+  const std::int64_t rounded = RoundHalfEven(aValue);
   if (rounded > std::numeric_limits<int>::max() || rounded < std::numeric_limits<int>::min())
     return 0;
   return static_cast<int>(rounded);
@@ -29,9 +29,9 @@ QChar DecimalSeparator()
   return point.isEmpty() ? QChar('.') : point.front();
 }
 
-bool TryParseNumber(const QString &text, double &value)
+bool TryParseNumber(const QString &aText, double &aValue)
 {
-  QString normalised = text;
+  QString normalised = aText;
   normalised.removeIf([](QChar c) { return c.isSpace(); });
   normalised.replace(QLatin1Char(','), QLatin1Char('.'));
   if (normalised.isEmpty())
@@ -40,20 +40,20 @@ bool TryParseNumber(const QString &text, double &value)
   const double parsed = QLocale::c().toDouble(normalised, &ok);
   if (!ok || !std::isfinite(parsed))
     return false;
-  value = parsed;
+  aValue = parsed;
   return true;
 }
 
-double NumberOrZero(const QString &text)
+double NumberOrZero(const QString &aText)
 {
   double value = 0;
-  TryParseNumber(text, value);
+  TryParseNumber(aText, value);
   return value;
 }
 
-QString FloatToStrLocal(double value, int decimals)
+QString FloatToStrLocal(double aValue, int aDecimals)
 {
-  QString text = QString::number(value, 'f', decimals);
+  QString text = QString::number(aValue, 'f', aDecimals);
   if (DecimalSeparator() != QLatin1Char('.'))
     text.replace(QLatin1Char('.'), DecimalSeparator());
   return text;

@@ -2,11 +2,11 @@
 
 #include <sqlite3.h>
 
-TSqliteDatabase::TSqliteDatabase(const QString &path, TMode mode) : FPath(path)
+TSqliteDatabase::TSqliteDatabase(const QString &aPath, TMode aMode) : FPath(aPath)
 {
-  const int flags = mode == TMode::ReadOnly ? SQLITE_OPEN_READONLY
+  const int flags = aMode == TMode::ReadOnly ? SQLITE_OPEN_READONLY
                                             : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-  const int code = sqlite3_open_v2(path.toUtf8().constData(), &FDb, flags | SQLITE_OPEN_NOMUTEX,
+  const int code = sqlite3_open_v2(aPath.toUtf8().constData(), &FDb, flags | SQLITE_OPEN_NOMUTEX,
                                    nullptr);
   if (code != SQLITE_OK)
     Fail(QStringLiteral("ouverture"));
@@ -27,26 +27,26 @@ void TSqliteDatabase::Close()
   FDb = nullptr;
 }
 
-void TSqliteDatabase::Fail(const QString &context) const
+void TSqliteDatabase::Fail(const QString &aContext) const
 {
   const QString reason = FDb != nullptr ? QString::fromUtf8(sqlite3_errmsg(FDb))
                                         : QStringLiteral("mémoire insuffisante");
   throw ESqliteError(QStringLiteral("Fichier « %1 » : erreur SQLite (%2) : %3")
-                           .arg(FPath, context, reason));
+                           .arg(FPath, aContext, reason));
 }
 
-void TSqliteDatabase::Execute(const char *sql)
+void TSqliteDatabase::Execute(const char *aSql)
 {
-  if (sqlite3_exec(FDb, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-    Fail(QString::fromUtf8(sql).section(QLatin1Char(' '), 0, 1));
+  if (sqlite3_exec(FDb, aSql, nullptr, nullptr, nullptr) != SQLITE_OK)
+    Fail(QString::fromUtf8(aSql).section(QLatin1Char(' '), 0, 1));
 }
 
-TSqliteStatement::TSqliteStatement(TSqliteDatabase &db, const QString &sql) : FDb(db)
+TSqliteStatement::TSqliteStatement(TSqliteDatabase &aDb, const QString &aSql) : FDb(aDb)
 {
-  const QByteArray text = sql.toUtf8();
-  if (sqlite3_prepare_v2(db.Handle(), text.constData(), static_cast<int>(text.size()), &FStmt,
+  const QByteArray text = aSql.toUtf8();
+  if (sqlite3_prepare_v2(aDb.Handle(), text.constData(), static_cast<int>(text.size()), &FStmt,
                          nullptr) != SQLITE_OK)
-    db.Fail(QStringLiteral("préparation"));
+    aDb.Fail(QStringLiteral("préparation"));
 }
 
 TSqliteStatement::~TSqliteStatement()
@@ -54,10 +54,10 @@ TSqliteStatement::~TSqliteStatement()
   sqlite3_finalize(FStmt);
 }
 
-void TSqliteStatement::Check(int code, const char *what)
+void TSqliteStatement::Check(int aCode, const char *aWhat)
 {
-  if (code != SQLITE_OK)
-    FDb.Fail(QString::fromLatin1(what));
+  if (aCode != SQLITE_OK)
+    FDb.Fail(QString::fromLatin1(aWhat));
 }
 
 bool TSqliteStatement::Step()
@@ -80,46 +80,46 @@ int TSqliteStatement::ColumnCount() const
   return sqlite3_column_count(FStmt);
 }
 
-int TSqliteStatement::ColumnType(int column) const
+int TSqliteStatement::ColumnType(int aColumn) const
 {
-  return sqlite3_column_type(FStmt, column);
+  return sqlite3_column_type(FStmt, aColumn);
 }
 
-std::int64_t TSqliteStatement::ColumnInt(int column) const
+std::int64_t TSqliteStatement::ColumnInt(int aColumn) const
 {
-  return sqlite3_column_int64(FStmt, column);
+  return sqlite3_column_int64(FStmt, aColumn);
 }
 
-double TSqliteStatement::ColumnDouble(int column) const
+double TSqliteStatement::ColumnDouble(int aColumn) const
 {
-  return sqlite3_column_double(FStmt, column);
+  return sqlite3_column_double(FStmt, aColumn);
 }
 
-QString TSqliteStatement::ColumnText(int column) const
+QString TSqliteStatement::ColumnText(int aColumn) const
 {
-  const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(FStmt, column));
-  return QString::fromUtf8(text, sqlite3_column_bytes(FStmt, column));
+  const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(FStmt, aColumn));
+  return QString::fromUtf8(text, sqlite3_column_bytes(FStmt, aColumn));
 }
 
-void TSqliteStatement::BindNull(int parameter)
+void TSqliteStatement::BindNull(int aParameter)
 {
-  Check(sqlite3_bind_null(FStmt, parameter), "bind");
+  Check(sqlite3_bind_null(FStmt, aParameter), "bind");
 }
 
-void TSqliteStatement::BindInt(int parameter, std::int64_t value)
+void TSqliteStatement::BindInt(int aParameter, std::int64_t aValue)
 {
-  Check(sqlite3_bind_int64(FStmt, parameter, value), "bind");
+  Check(sqlite3_bind_int64(FStmt, aParameter, aValue), "bind");
 }
 
-void TSqliteStatement::BindDouble(int parameter, double value)
+void TSqliteStatement::BindDouble(int aParameter, double aValue)
 {
-  Check(sqlite3_bind_double(FStmt, parameter, value), "bind");
+  Check(sqlite3_bind_double(FStmt, aParameter, aValue), "bind");
 }
 
-void TSqliteStatement::BindText(int parameter, const QString &value)
+void TSqliteStatement::BindText(int aParameter, const QString &aValue)
 {
-  const QByteArray text = value.toUtf8();
-  Check(sqlite3_bind_text64(FStmt, parameter, text.constData(),
+  const QByteArray text = aValue.toUtf8();
+  Check(sqlite3_bind_text64(FStmt, aParameter, text.constData(),
                             static_cast<sqlite3_uint64>(text.size()), SQLITE_TRANSIENT,
                             SQLITE_UTF8),
         "bind");

@@ -20,16 +20,16 @@ public:
 class TSqliteDatabase {
 public:
   enum class TMode { ReadOnly, ReadWrite };
-  TSqliteDatabase(const QString &path, TMode mode);
+  TSqliteDatabase(const QString &aPath, TMode aMode);
   ~TSqliteDatabase();
   TSqliteDatabase(const TSqliteDatabase &) = delete;
   TSqliteDatabase &operator=(const TSqliteDatabase &) = delete;
 
-  void Execute(const char *sql);
+  void Execute(const char *aSql);
   sqlite3 *Handle() const { return FDb; }
   // Closes now so that failures to flush are reported; safe to call once.
   void Close();
-  [[noreturn]] void Fail(const QString &context) const;
+  [[noreturn]] void Fail(const QString &aContext) const;
 
 private:
   sqlite3 *FDb = nullptr;
@@ -38,7 +38,7 @@ private:
 
 class TSqliteStatement {
 public:
-  TSqliteStatement(TSqliteDatabase &db, const QString &sql);
+  TSqliteStatement(TSqliteDatabase &aDb, const QString &aSql);
   ~TSqliteStatement();
   TSqliteStatement(const TSqliteStatement &) = delete;
   TSqliteStatement &operator=(const TSqliteStatement &) = delete;
@@ -47,18 +47,18 @@ public:
   bool Step();
   void Reset();
   int ColumnCount() const;
-  int ColumnType(int column) const;  // SQLITE_INTEGER, SQLITE_FLOAT, ...
-  std::int64_t ColumnInt(int column) const;
-  double ColumnDouble(int column) const;
-  QString ColumnText(int column) const;
+  int ColumnType(int aColumn) const;  // SQLITE_INTEGER, SQLITE_FLOAT, ...
+  std::int64_t ColumnInt(int aColumn) const;
+  double ColumnDouble(int aColumn) const;
+  QString ColumnText(int aColumn) const;
 
-  void BindNull(int parameter);
-  void BindInt(int parameter, std::int64_t value);
-  void BindDouble(int parameter, double value);
-  void BindText(int parameter, const QString &value);
+  void BindNull(int aParameter);
+  void BindInt(int aParameter, std::int64_t aValue);
+  void BindDouble(int aParameter, double aValue);
+  void BindText(int aParameter, const QString &aValue);
 
 private:
-  void Check(int code, const char *what);
+  void Check(int aCode, const char *aWhat);
   TSqliteDatabase &FDb;
   sqlite3_stmt *FStmt = nullptr;
 };

@@ -14,50 +14,50 @@
 
 namespace {
 // Marks our table files, so a foreign SQLite database is refused at once.
-constexpr int ApplicationId = 0x51544231;  // "QTB1"
-constexpr int FormatVersion = 1;
+constexpr int kApplicationId = 0x51544231;  // "QTB1"
+constexpr int kFormatVersion = 1;
 
-constexpr TFieldType AllTypes[] = {
+constexpr TFieldType kAllTypes[] = {
     TFieldType::ftAutoInc, TFieldType::ftInteger, TFieldType::ftSmallint, TFieldType::ftWord,
     TFieldType::ftByte,    TFieldType::ftFloat,   TFieldType::ftBoolean,  TFieldType::ftString,
     TFieldType::ftDate,    TFieldType::ftTime,    TFieldType::ftDateTime};
 
-bool FieldTypeFromName(const QString &name, TFieldType &type)
+bool FieldTypeFromName(const QString &aName, TFieldType &aType)
 {
-  for (TFieldType candidate : AllTypes) {
-    if (FieldTypeName(candidate) == name) {
-      type = candidate;
+  for (TFieldType candidate : kAllTypes) {
+    if (FieldTypeName(candidate) == aName) {
+      aType = candidate;
       return true;
     }
   }
   return false;
 }
 
-EDatabaseError Invalid(const QString &path, const QString &reason)
+EDatabaseError Invalid(const QString &aPath, const QString &aReason)
 {
   return EDatabaseError(QStringLiteral("Le fichier « %1 » n'est pas une table valide : %2")
-                            .arg(QFileInfo(path).fileName(), reason));
+                            .arg(QFileInfo(aPath).fileName(), aReason));
 }
 
-quint32 BigEndian(const QByteArray &bytes, int offset, int width)
+quint32 BigEndian(const QByteArray &aBytes, int aOffset, int aWidth)
 {
   quint32 value = 0;
-  for (int i = 0; i < width; ++i)
-    value = (value << 8) | static_cast<unsigned char>(bytes[offset + i]);
+  for (int i = 0; i < aWidth; ++i)
+    value = (value << 8) | static_cast<unsigned char>(aBytes[aOffset + i]);
   return value;
 }
 
 // SQLite reads missing pages of a cut file as zeros, which may go unnoticed; the
 // header records the database size, so compare it with the file's.
-void CheckHeader(const QString &path)
+void CheckHeader(const QString &aPath)
 {
-  QFile file(path);
+  QFile file(aPath);
   if (!file.open(QIODevice::ReadOnly))
     throw EDatabaseError(QStringLiteral("Impossible de lire le fichier « %1 » : %2")
-                             .arg(QFileInfo(path).fileName(), file.errorString()));
+                             .arg(QFileInfo(aPath).fileName(), file.errorString()));
   const QByteArray header = file.read(100);
   if (header.size() < 100 || !header.startsWith(QByteArrayLiteral("SQLite format 3\0")))
-    throw Invalid(path, QStringLiteral("ce n'est pas un fichier de table"));
+    throw Invalid(aPath, QStringLiteral("ce n'est pas un fichier de table"));
   quint32 pageSize = BigEndian(header, 16, 2);
   if (pageSize == 1)
     pageSize = 65536;
@@ -65,19 +65,19 @@ void CheckHeader(const QString &path)
   const bool countValid = BigEndian(header, 24, 4) == BigEndian(header, 92, 4);
   if (countValid && pageCount > 0 &&
       static_cast<qint64>(pageSize) * pageCount > file.size())
-    throw Invalid(path, QStringLiteral("fichier tronqué"));
+    throw Invalid(aPath, QStringLiteral("fichier tronqué"));
 }
 
-int PragmaInt(TSqliteDatabase &db, const char *pragma)
+int PragmaInt(TSqliteDatabase &aDb, const char *aPragma)
 {
-  TSqliteStatement statement(db, QString::fromLatin1(pragma));
+  TSqliteStatement statement(aDb, QString::fromLatin1(aPragma));
   return statement.Step() ? static_cast<int>(statement.ColumnInt(0)) : 0;
 }
 
-std::vector<TFieldDef> ReadFields(const QString &path, TSqliteDatabase &db)
+std::vector<TFieldDef> ReadFields(const QString &aPath, TSqliteDatabase &aDb)
 {
   TSqliteStatement statement(
-      db, QStringLiteral("SELECT position, name, type, size, label, format, precision, "
+      aDb, QStringLiteral("SELECT position, name, type, size, label, format, precision, "
                          "alignment, read_only, visible FROM fields ORDER BY position"));
   std::vector<TFieldDef> fields;
   QSet<QString> names;
@@ -86,13 +86,13 @@ std::vector<TFieldDef> ReadFields(const QString &path, TSqliteDatabase &db)
     def.Name = statement.ColumnText(1);
     if (statement.ColumnInt(0) != static_cast<qint64>(fields.size()) || def.Name.isEmpty() ||
         names.contains(def.Name.toLower()))
-      throw Invalid(path, QStringLiteral("définition de champ incorrecte"));
+      throw Invalid(aPath, QStringLiteral("définition de champ incorrecte"));
     names.insert(def.Name.toLower());
     if (!FieldTypeFromName(statement.ColumnText(2), def.DataType))
-      throw Invalid(path, QStringLiteral("type inconnu pour le champ « %1 »").arg(def.Name));
+      throw Invalid(aPath, QStringLiteral("type inconnu pour le champ « %1 »").arg(def.Name));
     const qint64 size = statement.ColumnInt(3);
     if (size < 0 || size > 65535)
-      throw Invalid(path, QStringLiteral("taille incorrecte pour le champ « %1 »").arg(def.Name));
+      throw Invalid(aPath, QStringLiteral("taille incorrecte pour le champ « %1 »").arg(def.Name));
     def.Size = static_cast<int>(size);
     def.DisplayLabel = statement.ColumnText(4);
     def.DisplayFormat = statement.ColumnText(5);
@@ -103,26 +103,26 @@ std::vector<TFieldDef> ReadFields(const QString &path, TSqliteDatabase &db)
     fields.push_back(std::move(def));
   }
   if (fields.empty())
-    throw Invalid(path, QStringLiteral("aucun champ"));
+    throw Invalid(aPath, QStringLiteral("aucun champ"));
   return fields;
 }
 
-QVariant ReadCell(const QString &path, const TSqliteStatement &statement, int column,
-                  const TFieldDef &def)
+QVariant ReadCell(const QString &path, const TSqliteStatement &aStatement, int aColumn,
+                  const TFieldDef &aDef)
 {
-  const int storage = statement.ColumnType(column);
+  const int storage = aStatement.ColumnType(aColumn);
   if (storage == SQLITE_NULL)
     return {};
   const auto wrong = [&]() {
-    return Invalid(path, QStringLiteral("valeur incorrecte dans le champ « %1 »").arg(def.Name));
+    return Invalid(path, QStringLiteral("valeur incorrecte dans le champ « %1 »").arg(aDef.Name));
   };
-  switch (def.DataType) {
+  switch (aDef.DataType) {
   case TFieldType::ftString: {
     if (storage != SQLITE_TEXT)
       throw wrong();
-    QString text = statement.ColumnText(column);
-    if (def.Size > 0 && text.size() > def.Size)
-      text.truncate(def.Size);
+    QString text = aStatement.ColumnText(aColumn);
+    if (aDef.Size > 0 && text.size() > aDef.Size)
+      text.truncate(aDef.Size);
     return QVariant(text);
   }
   case TFieldType::ftFloat:
@@ -131,9 +131,9 @@ QVariant ReadCell(const QString &path, const TSqliteStatement &statement, int co
   case TFieldType::ftDateTime:
     if (storage != SQLITE_FLOAT && storage != SQLITE_INTEGER)
       throw wrong();
-    return QVariant(statement.ColumnDouble(column));
+    return QVariant(aStatement.ColumnDouble(aColumn));
   case TFieldType::ftBoolean: {
-    const qint64 flag = statement.ColumnInt(column);
+    const qint64 flag = aStatement.ColumnInt(aColumn);
     if (storage != SQLITE_INTEGER || (flag != 0 && flag != 1))
       throw wrong();
     return QVariant(flag != 0);
@@ -141,7 +141,7 @@ QVariant ReadCell(const QString &path, const TSqliteStatement &statement, int co
   default: {
     if (storage != SQLITE_INTEGER)
       throw wrong();
-    const qint64 number = statement.ColumnInt(column);
+    const qint64 number = aStatement.ColumnInt(aColumn);
     if (number < std::numeric_limits<qint32>::min() || number > std::numeric_limits<qint32>::max())
       throw wrong();
     return QVariant(static_cast<int>(number));
@@ -149,60 +149,60 @@ QVariant ReadCell(const QString &path, const TSqliteStatement &statement, int co
   }
 }
 
-void WriteCell(TSqliteStatement &statement, int parameter, const TFieldDef &def,
-               const QVariant &value)
+void WriteCell(TSqliteStatement &aStatement, int aParameter, const TFieldDef &aDef,
+               const QVariant &aValue)
 {
-  if (value.isNull()) {
-    statement.BindNull(parameter);
+  if (aValue.isNull()) {
+    aStatement.BindNull(aParameter);
     return;
   }
-  switch (def.DataType) {
+  switch (aDef.DataType) {
   case TFieldType::ftString:
-    statement.BindText(parameter, value.toString());
+    aStatement.BindText(aParameter, aValue.toString());
     break;
   case TFieldType::ftFloat:
   case TFieldType::ftDate:
   case TFieldType::ftTime:
   case TFieldType::ftDateTime:
-    statement.BindDouble(parameter, value.toDouble());
+    aStatement.BindDouble(aParameter, aValue.toDouble());
     break;
   case TFieldType::ftBoolean:
-    statement.BindInt(parameter, value.toBool() ? 1 : 0);
+    aStatement.BindInt(aParameter, aValue.toBool() ? 1 : 0);
     break;
   default:
-    statement.BindInt(parameter, value.toLongLong());
+    aStatement.BindInt(aParameter, aValue.toLongLong());
     break;
   }
 }
 
-QString RowsTableSql(int columnCount)
+QString RowsTableSql(int aColumnCount)
 {
   QStringList columns;
-  for (int i = 0; i < columnCount; ++i)
+  for (int i = 0; i < aColumnCount; ++i)
     columns << QStringLiteral("f%1").arg(i);
   return QStringLiteral("CREATE TABLE rows(%1)").arg(columns.join(QLatin1Char(',')));
 }
 
-void WriteDatabase(const QString &path, const std::vector<TTableColumn> &columns,
-                   const std::vector<std::unique_ptr<TRecord>> &rows)
+void WriteDatabase(const QString &aPath, const std::vector<TTableColumn> &aColumns,
+                   const std::vector<std::unique_ptr<TRecord>> &aRows)
 {
-  TSqliteDatabase db(path, TSqliteDatabase::TMode::ReadWrite);
+  TSqliteDatabase db(aPath, TSqliteDatabase::TMode::ReadWrite);
   // The file is private until renamed into place: no journal is needed.
   db.Execute("PRAGMA journal_mode=OFF");
   db.Execute("PRAGMA synchronous=FULL");
-  db.Execute(QStringLiteral("PRAGMA application_id=%1").arg(ApplicationId).toLatin1().constData());
-  db.Execute(QStringLiteral("PRAGMA user_version=%1").arg(FormatVersion).toLatin1().constData());
+  db.Execute(QStringLiteral("PRAGMA application_id=%1").arg(kApplicationId).toLatin1().constData());
+  db.Execute(QStringLiteral("PRAGMA user_version=%1").arg(kFormatVersion).toLatin1().constData());
   db.Execute("BEGIN");
   db.Execute("CREATE TABLE fields(position INTEGER PRIMARY KEY, name TEXT NOT NULL, "
              "type TEXT NOT NULL, size INTEGER NOT NULL, label TEXT NOT NULL, "
              "format TEXT NOT NULL, precision INTEGER NOT NULL, alignment INTEGER NOT NULL, "
              "read_only INTEGER NOT NULL, visible INTEGER NOT NULL)");
-  const int count = static_cast<int>(columns.size());
+  const int count = static_cast<int>(aColumns.size());
   db.Execute(RowsTableSql(count).toLatin1().constData());
   {
     TSqliteStatement insertField(db, QStringLiteral("INSERT INTO fields VALUES(?,?,?,?,?,?,?,?,?,?)"));
     for (int i = 0; i < count; ++i) {
-      const TFieldDef &def = *columns[i].Def;
+      const TFieldDef &def = *aColumns[i].Def;
       insertField.BindInt(1, i);
       insertField.BindText(2, def.Name);
       insertField.BindText(3, FieldTypeName(def.DataType));
@@ -221,9 +221,9 @@ void WriteDatabase(const QString &path, const std::vector<TTableColumn> &columns
       marks << QStringLiteral("?");
     TSqliteStatement insertRow(
         db, QStringLiteral("INSERT INTO rows VALUES(%1)").arg(marks.join(QLatin1Char(','))));
-    for (const auto &row : rows) {
+    for (const auto &row : aRows) {
       for (int i = 0; i < count; ++i)
-        WriteCell(insertRow, i + 1, *columns[i].Def, row->Values[columns[i].ValueIndex]);
+        WriteCell(insertRow, i + 1, *aColumns[i].Def, row->Values[aColumns[i].ValueIndex]);
       insertRow.Step();
       insertRow.Reset();
     }
@@ -233,48 +233,48 @@ void WriteDatabase(const QString &path, const std::vector<TTableColumn> &columns
 }
 }  // namespace
 
-TTableContent ReadTableFile(const QString &path)
+TTableContent ReadTableFile(const QString &aPath)
 {
-  const QFileInfo info(path);
+  const QFileInfo info(aPath);
   if (!info.exists() || !info.isFile())
     throw EDatabaseError(QStringLiteral("Aucune donnée à ouvrir : le fichier « %1 » est introuvable")
                              .arg(info.fileName()));
   if (info.size() == 0)
-    throw Invalid(path, QStringLiteral("fichier vide"));
-  CheckHeader(path);
+    throw Invalid(aPath, QStringLiteral("fichier vide"));
+  CheckHeader(aPath);
   try {
-    TSqliteDatabase db(path, TSqliteDatabase::TMode::ReadOnly);
-    if (PragmaInt(db, "PRAGMA application_id") != ApplicationId)
-      throw Invalid(path, QStringLiteral("ce n'est pas un fichier de table"));
-    if (PragmaInt(db, "PRAGMA user_version") != FormatVersion)
-      throw Invalid(path, QStringLiteral("version de format inconnue"));
+    TSqliteDatabase db(aPath, TSqliteDatabase::TMode::ReadOnly);
+    if (PragmaInt(db, "PRAGMA application_id") != kApplicationId)
+      throw Invalid(aPath, QStringLiteral("ce n'est pas un fichier de table"));
+    if (PragmaInt(db, "PRAGMA user_version") != kFormatVersion)
+      throw Invalid(aPath, QStringLiteral("version de format inconnue"));
     TTableContent content;
-    content.Fields = ReadFields(path, db);
+    content.Fields = ReadFields(aPath, db);
     const int count = static_cast<int>(content.Fields.size());
     TSqliteStatement select(db, QStringLiteral("SELECT * FROM rows ORDER BY rowid"));
     if (select.ColumnCount() != count)
-      throw Invalid(path, QStringLiteral("nombre de colonnes incorrect"));
+      throw Invalid(aPath, QStringLiteral("nombre de colonnes incorrect"));
     while (select.Step()) {
       auto record = std::make_unique<TRecord>();
       record->Values.reserve(count);
       for (int i = 0; i < count; ++i)
-        record->Values.push_back(ReadCell(path, select, i, content.Fields[i]));
+        record->Values.push_back(ReadCell(aPath, select, i, content.Fields[i]));
       content.Rows.push_back(std::move(record));
     }
     return content;
   } catch (const ESqliteError &error) {
-    throw Invalid(path, error.Message());
+    throw Invalid(aPath, error.Message());
   }
 }
 
-void WriteTableFile(const QString &path, const std::vector<TTableColumn> &columns,
-                    const std::vector<std::unique_ptr<TRecord>> &rows)
+void WriteTableFile(const QString &aPath, const std::vector<TTableColumn> &aColumns,
+                    const std::vector<std::unique_ptr<TRecord>> &aRows)
 {
   const auto failed = [&](const QString &reason) {
     return EDatabaseError(QStringLiteral("Impossible d'écrire le fichier « %1 » : %2")
-                              .arg(QFileInfo(path).fileName(), reason));
+                              .arg(QFileInfo(aPath).fileName(), reason));
   };
-  QTemporaryFile temporary(path + QStringLiteral(".tmp-XXXXXX"));
+  QTemporaryFile temporary(aPath + QStringLiteral(".tmp-XXXXXX"));
   temporary.setAutoRemove(false);
   if (!temporary.open())
     throw failed(temporary.errorString());
@@ -283,14 +283,14 @@ void WriteTableFile(const QString &path, const std::vector<TTableColumn> &column
                            QFileDevice::ReadGroup | QFileDevice::ReadOther);
   temporary.close();
   try {
-    WriteDatabase(temporaryPath, columns, rows);
+    WriteDatabase(temporaryPath, aColumns, aRows);
   } catch (const EDatabaseError &error) {
     QFile::remove(temporaryPath);
     throw failed(error.Message());
   }
   std::error_code code;
   std::filesystem::rename(QFile::encodeName(temporaryPath).constData(),
-                          QFile::encodeName(path).constData(), code);
+                          QFile::encodeName(aPath).constData(), code);
   if (code) {
     QFile::remove(temporaryPath);
     throw failed(QString::fromStdString(code.message()));

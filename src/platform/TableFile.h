@@ -17,7 +17,7 @@ struct TTableContent {
 };
 
 // Reads and checks a whole table file; anything but a sound table throws EDatabaseError.
-TTableContent ReadTableFile(const QString &path);
+TTableContent ReadTableFile(const QString &aPath);
 
 // One stored column: its definition and where its value sits in a record.
 struct TTableColumn {
@@ -26,5 +26,5 @@ struct TTableColumn {
 };
 
 // Writes every row; throws EDatabaseError and leaves an existing target untouched on failure.
-void WriteTableFile(const QString &path, const std::vector<TTableColumn> &columns,
-                    const std::vector<std::unique_ptr<TRecord>> &rows);
+void WriteTableFile(const QString &aPath, const std::vector<TTableColumn> &aColumns,
+                    const std::vector<std::unique_ptr<TRecord>> &aRows);

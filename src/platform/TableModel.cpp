@@ -1,29 +1,29 @@
 #include "platform/TableModel.h"
 
-TTableModel::TTableModel(TClientDataSet &dataSet, QObject *parent)
-    : QAbstractTableModel(parent), FDataSet(&dataSet)
+TTableModel::TTableModel(TClientDataSet &aDataSet, QObject *aParent)
+    : QAbstractTableModel(aParent), FDataSet(&aDataSet)
 {
   Reload();
-  connect(&dataSet, &TClientDataSet::aboutToReset, this, &TTableModel::TableAboutToReset);
-  connect(&dataSet, &TClientDataSet::reset, this, &TTableModel::TableReset);
-  connect(&dataSet, &TClientDataSet::rowAboutToBeInserted, this,
+  connect(&aDataSet, &TClientDataSet::aboutToReset, this, &TTableModel::TableAboutToReset);
+  connect(&aDataSet, &TClientDataSet::reset, this, &TTableModel::TableReset);
+  connect(&aDataSet, &TClientDataSet::rowAboutToBeInserted, this,
           [this](int row) { beginInsertRows({}, row, row); });
-  connect(&dataSet, &TClientDataSet::rowInserted, this, [this](int) {
+  connect(&aDataSet, &TClientDataSet::rowInserted, this, [this](int) {
     ++FRowCount;
     endInsertRows();
   });
-  connect(&dataSet, &TClientDataSet::rowAboutToBeRemoved, this,
+  connect(&aDataSet, &TClientDataSet::rowAboutToBeRemoved, this,
           [this](int row) { beginRemoveRows({}, row, row); });
-  connect(&dataSet, &TClientDataSet::rowRemoved, this, [this](int) {
+  connect(&aDataSet, &TClientDataSet::rowRemoved, this, [this](int) {
     --FRowCount;
     endRemoveRows();
   });
-  connect(&dataSet, &TClientDataSet::rowChanged, this, [this](int row) {
+  connect(&aDataSet, &TClientDataSet::rowChanged, this, [this](int row) {
     if (row >= 0 && row < FRowCount && !FColumns.empty())
       emit dataChanged(index(row, 0), index(row, columnCount() - 1));
   });
-  connect(&dataSet, &TClientDataSet::currentChanged, this, &TTableModel::currentRowChanged);
-  connect(&dataSet, &QObject::destroyed, this, [this]() {
+  connect(&aDataSet, &TClientDataSet::currentChanged, this, &TTableModel::currentRowChanged);
+  connect(&aDataSet, &QObject::destroyed, this, [this]() {
     beginResetModel();
     FDataSet = nullptr;
     Reload();
@@ -54,50 +54,50 @@ void TTableModel::TableReset()
   endResetModel();
 }
 
-int TTableModel::FieldOfColumn(int column) const
+int TTableModel::FieldOfColumn(int aColumn) const
 {
-  return column >= 0 && column < static_cast<int>(FColumns.size()) ? FColumns[column] : -1;
+  return aColumn >= 0 && aColumn < static_cast<int>(FColumns.size()) ? FColumns[aColumn] : -1;
 }
 
-int TTableModel::ColumnOfField(const QString &fieldName) const
+int TTableModel::ColumnOfField(const QString &aFieldName) const
 {
   if (!FDataSet)
     return -1;
-  const int field = FDataSet->FieldIndex(fieldName);
+  const int field = FDataSet->FieldIndex(aFieldName);
   for (int column = 0; column < static_cast<int>(FColumns.size()); ++column)
     if (FColumns[column] == field)
       return column;
   return -1;
 }
 
-int TTableModel::rowCount(const QModelIndex &parent) const
+int TTableModel::rowCount(const QModelIndex &aParent) const
 {
-  return parent.isValid() ? 0 : FRowCount;
+  return aParent.isValid() ? 0 : FRowCount;
 }
 
-int TTableModel::columnCount(const QModelIndex &parent) const
+int TTableModel::columnCount(const QModelIndex &aParent) const
 {
-  return parent.isValid() ? 0 : static_cast<int>(FColumns.size());
+  return aParent.isValid() ? 0 : static_cast<int>(FColumns.size());
 }
 
-bool TTableModel::Valid(const QModelIndex &index) const
+bool TTableModel::Valid(const QModelIndex &aIndex) const
 {
   // While the table holds its notifications back, views may still ask for rows it no
   // longer has: those read as empty until the reset arrives.
-  return FDataSet && index.isValid() && index.row() < FRowCount &&
-         index.row() < FDataSet->RecordCount() && FieldOfColumn(index.column()) >= 0;
+  return FDataSet && aIndex.isValid() && aIndex.row() < FRowCount &&
+         aIndex.row() < FDataSet->RecordCount() && FieldOfColumn(aIndex.column()) >= 0;
 }
 
-QVariant TTableModel::data(const QModelIndex &index, int role) const
+QVariant TTableModel::data(const QModelIndex &aIndex, int aRole) const
 {
-  if (!Valid(index))
+  if (!Valid(aIndex))
     return {};
-  const int field = FieldOfColumn(index.column());
-  switch (role) {
+  const int field = FieldOfColumn(aIndex.column());
+  switch (aRole) {
   case Qt::DisplayRole:
-    return FDataSet->DisplayTextAt(index.row(), field);
+    return FDataSet->DisplayTextAt(aIndex.row(), field);
   case Qt::EditRole:
-    return EditValue(index.row(), field);
+    return EditValue(aIndex.row(), field);
   case Qt::TextAlignmentRole:
     return QVariant::fromValue(FDataSet->Fields(field).Alignment());
   default:
@@ -105,13 +105,13 @@ QVariant TTableModel::data(const QModelIndex &index, int role) const
   }
 }
 
-QVariant TTableModel::EditValue(int row, int field) const
+QVariant TTableModel::EditValue(int aRow, int aField) const
 {
   // Editors get dates and times as such rather than day counts.
-  const QVariant value = FDataSet->ValueAt(row, field);
+  const QVariant value = FDataSet->ValueAt(aRow, aField);
   if (value.isNull())
     return value;
-  switch (FDataSet->Fields(field).DataType()) {
+  switch (FDataSet->Fields(aField).DataType()) {
   case TFieldType::ftDate:
     return ToQDateTime(value.toDouble()).date();
   case TFieldType::ftTime:
@@ -123,37 +123,37 @@ QVariant TTableModel::EditValue(int row, int field) const
   }
 }
 
-QVariant TTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+QVariant TTableModel::headerData(int aSection, Qt::Orientation aOrientation, int aRole) const
 {
-  if (orientation != Qt::Horizontal || FieldOfColumn(section) < 0)
-    return QAbstractTableModel::headerData(section, orientation, role);
-  const TField &field = FDataSet->Fields(FieldOfColumn(section));
-  if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
+  if (aOrientation != Qt::Horizontal || FieldOfColumn(aSection) < 0)
+    return QAbstractTableModel::headerData(aSection, aOrientation, aRole);
+  const TField &field = FDataSet->Fields(FieldOfColumn(aSection));
+  if (aRole == Qt::DisplayRole || aRole == Qt::ToolTipRole)
     return field.DisplayLabel();
-  if (role == Qt::TextAlignmentRole)
+  if (aRole == Qt::TextAlignmentRole)
     return QVariant::fromValue(field.Alignment());
   return {};
 }
 
-Qt::ItemFlags TTableModel::flags(const QModelIndex &index) const
+Qt::ItemFlags TTableModel::flags(const QModelIndex &aIndex) const
 {
-  if (!Valid(index))
+  if (!Valid(aIndex))
     return Qt::NoItemFlags;
   Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-  if (!FDataSet->Fields(FieldOfColumn(index.column())).ReadOnly())
+  if (!FDataSet->Fields(FieldOfColumn(aIndex.column())).ReadOnly())
     result |= Qt::ItemIsEditable;
   return result;
 }
 
-bool TTableModel::setData(const QModelIndex &index, const QVariant &value, int role)
+bool TTableModel::setData(const QModelIndex &aIndex, const QVariant &aValue, int aRole)
 {
-  if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+  if (aRole != Qt::EditRole || !(flags(aIndex) & Qt::ItemIsEditable))
     return false;
-  TField &field = FDataSet->Fields(FieldOfColumn(index.column()));
+  TField &field = FDataSet->Fields(FieldOfColumn(aIndex.column()));
   try {
-    FDataSet->SetRecNo(index.row() + 1);
+    FDataSet->SetRecNo(aIndex.row() + 1);
     FDataSet->Edit();
-    field.SetAsVariant(value);
+    field.SetAsVariant(aValue);
     FDataSet->Post();
     return true;
   } catch (const EDatabaseError &) {

@@ -14,32 +14,32 @@ class TTableModel : public QAbstractTableModel {
   Q_OBJECT
 
 public:
-  explicit TTableModel(TClientDataSet &dataSet, QObject *parent = nullptr);
+  explicit TTableModel(TClientDataSet &aDataSet, QObject *aParent = nullptr);
 
   TClientDataSet *DataSet() const { return FDataSet.data(); }
   // Field shown in a column, -1 when none.
-  int FieldOfColumn(int column) const;
-  int ColumnOfField(const QString &fieldName) const;
+  int FieldOfColumn(int aColumn) const;
+  int ColumnOfField(const QString &aFieldName) const;
 
-  int rowCount(const QModelIndex &parent = {}) const override;
-  int columnCount(const QModelIndex &parent = {}) const override;
-  QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-  QVariant headerData(int section, Qt::Orientation orientation,
-                      int role = Qt::DisplayRole) const override;
-  Qt::ItemFlags flags(const QModelIndex &index) const override;
+  int rowCount(const QModelIndex &aParent = {}) const override;
+  int columnCount(const QModelIndex &aParent = {}) const override;
+  QVariant data(const QModelIndex &aIndex, int aRole = Qt::DisplayRole) const override;
+  QVariant headerData(int aSection, Qt::Orientation aOrientation,
+                      int aRole = Qt::DisplayRole) const override;
+  Qt::ItemFlags flags(const QModelIndex &aIndex) const override;
   // Moves the table to the row, edits and posts; a refused value cancels and returns false.
-  bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+  bool setData(const QModelIndex &aIndex, const QVariant &aValue, int aRole = Qt::EditRole) override;
 
 signals:
   // The table's current row, -1 when none.
-  void currentRowChanged(int row);
+  void currentRowChanged(int aRow);
 
 private:
   void Reload();
   void TableAboutToReset();
   void TableReset();
-  bool Valid(const QModelIndex &index) const;
-  QVariant EditValue(int row, int field) const;
+  bool Valid(const QModelIndex &aIndex) const;
+  QVariant EditValue(int aRow, int aField) const;
 
   QPointer<TClientDataSet> FDataSet;
   std::vector<int> FColumns;  // field of each column

@@ -5,11 +5,11 @@ namespace {
 class SilentDialogs final : public IUserDialogs {
 public:
   void ShowMessage(const QString &) override {}
-  TModalResult MessageDlg(const QString &, TMsgDlgType, unsigned buttons) override
+  TModalResult MessageDlg(const QString &, TMsgDlgType, unsigned aButtons) override
   {
-    if (buttons & mbCancel)
+    if (aButtons & mbCancel)
       return TModalResult::mrCancel;
-    if (buttons & mbNo)
+    if (aButtons & mbNo)
       return TModalResult::mrNo;
     return TModalResult::mrOk;
   }
@@ -24,9 +24,9 @@ IUserDialogs *installed = &silentDialogs;
 
 IUserDialogs &UserDialogs() { return *installed; }
 
-IUserDialogs *SetUserDialogs(IUserDialogs *dialogs)
+IUserDialogs *SetUserDialogs(IUserDialogs *aDialogs)
 {
   IUserDialogs *previous = installed;
-  installed = dialogs ? dialogs : &silentDialogs;
+  installed = aDialogs ? aDialogs : &silentDialogs;
   return previous;
 }

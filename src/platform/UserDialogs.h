@@ -22,21 +22,21 @@ class IUserDialogs {
 public:
   virtual ~IUserDialogs() = default;
   // A plain message box (Delphi's ShowMessage).
-  virtual void ShowMessage(const QString &text) = 0;
+  virtual void ShowMessage(const QString &aText) = 0;
   // A message box of the given kind with the given buttons; the confirmation kind
   // carries the title "Confirmer" and the buttons "&Oui", "&Non", "Annuler".
-  virtual TModalResult MessageDlg(const QString &text, TMsgDlgType type, unsigned buttons) = 0;
+  virtual TModalResult MessageDlg(const QString &aText, TMsgDlgType aType, unsigned aButtons) = 0;
   // A text input; returns false when the user cancels (value then unchanged).
-  virtual bool InputQuery(const QString &caption, const QString &prompt, QString &value) = 0;
+  virtual bool InputQuery(const QString &aCaption, const QString &aPrompt, QString &aValue) = 0;
   // Busy cursor on or off; calls nest.
-  virtual void SetBusy(bool busy) = 0;
+  virtual void SetBusy(bool aBusy) = 0;
 };
 
 // The installed implementation. Until one is installed, a silent one answers
 // "Annuler"/false to every question, so the core never blocks without a window.
 IUserDialogs &UserDialogs();
 // Installs an implementation (not owned) and returns the previous one.
-IUserDialogs *SetUserDialogs(IUserDialogs *dialogs);
+IUserDialogs *SetUserDialogs(IUserDialogs *aDialogs);
 
 // Shows the busy cursor for the lifetime of the object.
 class TBusyCursor {

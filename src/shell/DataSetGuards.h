@@ -12,8 +12,8 @@
 // completely, whatever a step in between left suspended.
 class TControlsGuard {
 public:
-  explicit TControlsGuard(TClientDataSet &dataSet, bool aResumeAll = false)
-      : FDataSet(dataSet), FResumeAll(aResumeAll && !dataSet.ControlsDisabled())
+  explicit TControlsGuard(TClientDataSet &aDataSet, bool aResumeAll = false)
+      : FDataSet(aDataSet), FResumeAll(aResumeAll && !aDataSet.ControlsDisabled())
   {
     FDataSet.DisableControls();
   }
@@ -36,7 +36,7 @@ private:
 // tables follow their master), and suspends them again as many times on the way out.
 class TControlsResumed {
 public:
-  explicit TControlsResumed(TClientDataSet &dataSet) : FDataSet(dataSet)
+  explicit TControlsResumed(TClientDataSet &aDataSet) : FDataSet(aDataSet)
   {
     while (FDataSet.ControlsDisabled()) {
       FDataSet.EnableControls();
@@ -59,8 +59,8 @@ private:
 // Detaches an event handler for its lifetime and re-attaches it on the way out.
 class TDetachedEvent {
 public:
-  explicit TDetachedEvent(TClientDataSet::TDataSetNotifyEvent &event)
-      : FEvent(event), FSaved(std::exchange(event, {}))
+  explicit TDetachedEvent(TClientDataSet::TDataSetNotifyEvent &aEvent)
+      : FEvent(aEvent), FSaved(std::exchange(aEvent, {}))
   {
   }
   ~TDetachedEvent() { FEvent = std::move(FSaved); }
@@ -75,7 +75,7 @@ private:
 // Goes back to the remembered row on the way out, when asked to.
 class TKeepRecord {
 public:
-  TKeepRecord(TClientDataSet &dataSet, bool keep) : FDataSet(dataSet), FKeep(keep && dataSet.Active())
+  TKeepRecord(TClientDataSet &aDataSet, bool aKeep) : FDataSet(aDataSet), FKeep(aKeep && aDataSet.Active())
   {
     if (FKeep)
       FMark = FDataSet.GetBookmark();

@@ -11,16 +11,16 @@ namespace {
 
 const QString kIndexPrefix = QStringLiteral("IX");
 
-QString ReadFailureMessage(const QString &fileName)
+QString ReadFailureMessage(const QString &aFileName)
 {
   return FormatArgs(QStringLiteral("Impossible de lire le fichier de donnée <%s>.\r"
                                    "Essayez de faire une restauration des bases ..."),
-                    QFileInfo(fileName).fileName());
+                    QFileInfo(aFileName).fileName());
 }
 
-bool IsIndexable(TFieldType type)
+bool IsIndexable(TFieldType aType)
 {
-  switch (type) {
+  switch (aType) {
   case TFieldType::ftString:
   case TFieldType::ftSmallint:
   case TFieldType::ftInteger:
@@ -40,7 +40,7 @@ bool IsIndexable(TFieldType type)
 
 }  // namespace
 
-TMyClientDataSet::TMyClientDataSet(QObject *parent) : TClientDataSet(parent) {}
+TMyClientDataSet::TMyClientDataSet(QObject *aParent) : TClientDataSet(aParent) {}
 
 QString TMyClientDataSet::ChangeFileExt(const QString &aFileName, const QString &aExtension)
 {
@@ -116,7 +116,7 @@ void TMyClientDataSet::KeepBackup(const QString &aTarget) const
   QFile::copy(aTarget, backup);
 }
 
-void TMyClientDataSet::SaveToFile(const QString &FileName, TDataPacketFormat, bool aKeepRecord)
+void TMyClientDataSet::SaveToFile(const QString &aFileName, TDataPacketFormat, bool aKeepRecord)
 {
   if (BeforeSaveToFile)
     BeforeSaveToFile(*this);
@@ -126,7 +126,7 @@ void TMyClientDataSet::SaveToFile(const QString &FileName, TDataPacketFormat, bo
     if (FAutoMergeChange)
       MergeChangeLog();
     if (DataChanged()) {
-      const QString target = FileName.isEmpty() ? this->FileName() : FileName;
+      const QString target = aFileName.isEmpty() ? this->FileName() : aFileName;
       if (!target.isEmpty()) {
         if (FBackup)
           KeepBackup(target);
@@ -138,12 +138,12 @@ void TMyClientDataSet::SaveToFile(const QString &FileName, TDataPacketFormat, bo
     AfterSaveToFile(*this);
 }
 
-void TMyClientDataSet::LoadFromFile(bool ControlEnabled, const QString &FileName)
+void TMyClientDataSet::LoadFromFile(bool aControlEnabled, const QString &aFileName)
 {
   if (BeforeLoadFromFile)
     BeforeLoadFromFile(*this);
-  const QString name = FileName.isEmpty() ? this->FileName() : FileName;
-  if (!ControlEnabled)
+  const QString name = aFileName.isEmpty() ? this->FileName() : aFileName;
+  if (!aControlEnabled)
     DisableControls();
   try {
     LoadRowsFromFile(name);
@@ -245,7 +245,7 @@ QString TMyClientDataSet::AddIndexAutoInc()
 void TMyClientDataSet::ClearIndexDataSet()
 {
   for (const QString &name : IndexNames())
-    if (name != DefaultOrderIndex && name != ChangeIndex)
+    if (name != kDefaultOrderIndex && name != kChangeIndex)
       DeleteIndex(name);
   Close();
 }

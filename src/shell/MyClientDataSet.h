@@ -13,20 +13,20 @@ enum class TDataPacketFormat { dfBinary };
 
 class TMyClientDataSet : public TClientDataSet {
 public:
-  explicit TMyClientDataSet(QObject *parent = nullptr);
+  explicit TMyClientDataSet(QObject *aParent = nullptr);
 
   // The table numbers new rows itself in its auto-increment field.
   bool AutoInc() const { return FAutoInc; }
-  void SetAutoInc(bool value) { FAutoInc = value; }
+  void SetAutoInc(bool aValue) { FAutoInc = aValue; }
   // Number given to the first row of an empty table.
   int AutoIncMin() const { return FAutoIncMin; }
-  void SetAutoIncMin(int value) { FAutoIncMin = value; }
+  void SetAutoIncMin(int aValue) { FAutoIncMin = aValue; }
   // Fold pending changes into the rows before every save.
   bool AutoMergeChange() const { return FAutoMergeChange; }
-  void SetAutoMergeChange(bool value) { FAutoMergeChange = value; }
+  void SetAutoMergeChange(bool aValue) { FAutoMergeChange = aValue; }
   // Keep the previous file as ".bak" when saving.
   bool Backup() const { return FBackup; }
-  void SetBackup(bool value) { FBackup = value; }
+  void SetBackup(bool aValue) { FBackup = aValue; }
 
   TDataSetNotifyEvent BeforeLoadFromFile, AfterLoadFromFile;
   TDataSetNotifyEvent BeforeSaveToFile, AfterSaveToFile;
@@ -35,11 +35,11 @@ public:
   // Loads the rows of FileName (the table's own file when empty); when that fails, the
   // ".bak" replaces the file and is loaded. Fails with a message for the user when
   // neither can be read. With ControlEnabled false, view notifications stay suspended.
-  void LoadFromFile(bool ControlEnabled, const QString &FileName = {});
+  void LoadFromFile(bool aControlEnabled, const QString &aFileName = {});
   // Writes all rows to FileName (the table's own file when empty) when they changed,
   // keeping the previous file as ".bak". The file is replaced in one step, so a failed
   // write leaves the previous file whole; the failure goes to the caller.
-  void SaveToFile(const QString &FileName = {}, TDataPacketFormat Format = TDataPacketFormat::dfBinary,
+  void SaveToFile(const QString &aFileName = {}, TDataPacketFormat aFormat = TDataPacketFormat::dfBinary,
                   bool aKeepRecord = true);
   // Copies the current row into a new row (appended, or inserted before the current one).
   void Duplicate(bool aPost, bool aAppend);

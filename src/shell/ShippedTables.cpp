@@ -32,37 +32,37 @@ std::vector<TShippedTable> ShippedTables()
   };
 }
 
-QVariant CellValue(const TField &field, const QString &cell)
+QVariant CellValue(const TField &aField, const QString &aCell)
 {
-  if (cell.isEmpty())
+  if (aCell.isEmpty())
     return {};
   bool ok = true;
   QVariant value;
-  switch (field.DataType()) {
+  switch (aField.DataType()) {
   case TFieldType::ftString:
-    return field.Size() > 0 ? cell.left(field.Size()) : cell;
+    return aField.Size() > 0 ? aCell.left(aField.Size()) : aCell;
   case TFieldType::ftFloat:
-    value = cell.toDouble(&ok);
+    value = aCell.toDouble(&ok);
     break;
   case TFieldType::ftBoolean:
-    ok = cell == QLatin1String("0") || cell == QLatin1String("1");
-    value = cell == QLatin1String("1");
+    ok = aCell == QLatin1String("0") || aCell == QLatin1String("1");
+    value = aCell == QLatin1String("1");
     break;
   case TFieldType::ftDate:
   case TFieldType::ftTime:
   case TFieldType::ftDateTime:
-    value = cell.toDouble(&ok);
+    value = aCell.toDouble(&ok);
     break;
   case TFieldType::ftAutoInc:
   case TFieldType::ftInteger:
   case TFieldType::ftSmallint:
   case TFieldType::ftWord:
   case TFieldType::ftByte:
-    value = cell.toInt(&ok);
+    value = aCell.toInt(&ok);
     break;
   }
   if (!ok)
-    throw EDatabaseError(QStringLiteral("Valeur <%1> invalide pour le champ %2").arg(cell, field.FieldName()));
+    throw EDatabaseError(QStringLiteral("Valeur <%1> invalide pour le champ %2").arg(aCell, aField.FieldName()));
   return value;
 }
 

@@ -13,10 +13,10 @@
 
 namespace {
 
-std::unique_ptr<TMyClientDataSet> NewTable(const QString &name)
+std::unique_ptr<TMyClientDataSet> NewTable(const QString &aName)
 {
   auto table = std::make_unique<TMyClientDataSet>();
-  table->SetName(name);
+  table->SetName(aName);
   table->SetAutoMergeChange(true);
   return table;
 }

@@ -8,12 +8,12 @@
 namespace {
 
 // The inverter catalogue row of the current installation, one field of it.
-QVariant OnduleurValue(TdtmData &data, const QString &field)
+QVariant OnduleurValue(TdtmData &aData, const QString &aField)
 {
-  if (!data.cdsOnduleur->Active() || !data.cdsData->Active() || data.cdsData->IsEmpty())
+  if (!aData.cdsOnduleur->Active() || !aData.cdsData->Active() || aData.cdsData->IsEmpty())
     return {};
-  const QVariant onduleur = data.cdsData->FieldByName(DataField::kID_Onduleur).AsVariant();
-  return data.cdsOnduleur->Lookup(OnduleurField::kID, onduleur, field);
+  const QVariant onduleur = aData.cdsData->FieldByName(DataField::kID_Onduleur).AsVariant();
+  return aData.cdsOnduleur->Lookup(OnduleurField::kID, onduleur, aField);
 }
 
 }  // namespace

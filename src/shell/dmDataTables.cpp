@@ -67,7 +67,7 @@ void AddMonthColumns(TClientDataSet &aTable, QString (*aName)(int), TFieldType a
 std::span<const TColumn> DataColumns()
 {
   using namespace DataField;
-  static const TColumn columns[] = {
+  static const TColumn kColumns[] = {
       {kID, ftAutoInc},
       {kIDSite, ftInteger, 0, "Numéro du Site"},
       {kSite, ftString, 30, "Nom du site"},
@@ -92,27 +92,27 @@ std::span<const TColumn> DataColumns()
       {kPrix_kWh, ftFloat},
       {kPuissance_Fond, ftFloat},
   };
-  return columns;
+  return kColumns;
 }
 
 // The productions' columns, without the monthly productions.
 std::span<const TColumn> ProdColumns()
 {
   using namespace ProdField;
-  static const TColumn columns[] = {
+  static const TColumn kColumns[] = {
       {kID, ftAutoInc},
       {kID_Producteur, ftWord},
       {kID_Source, ftWord},
       {kSource, ftString, 15},
       {kTotal, ftInteger},
   };
-  return columns;
+  return kColumns;
 }
 
 std::span<const TColumn> ModuleColumns()
 {
   using namespace ModuleField;
-  static const TColumn columns[] = {
+  static const TColumn kColumns[] = {
       {kID, ftAutoInc},
       {kPI_ID, ftInteger},
       {kPI_ID_Manufacturer, ftInteger},
@@ -151,13 +151,13 @@ std::span<const TColumn> ModuleColumns()
       {kGarantieProd_PNom2, ftInteger},
       {kData, ftString, 30},
   };
-  return columns;
+  return kColumns;
 }
 
 std::span<const TColumn> OnduleurColumns()
 {
   using namespace OnduleurField;
-  static const TColumn columns[] = {
+  static const TColumn kColumns[] = {
       {kID, ftAutoInc},
       {kPI_ID, ftInteger},
       {kPI_ID_Manufacturer, ftInteger},
@@ -199,14 +199,14 @@ std::span<const TColumn> OnduleurColumns()
       {kGarantie, ftString, 20},
       {kData, ftString, 30},
   };
-  return columns;
+  return kColumns;
 }
 
 // The stations' columns, without the monthly humidities.
 std::span<const TColumn> CalSolClimColumns()
 {
   using namespace CalSolClimField;
-  static const TColumn columns[] = {
+  static const TColumn kColumns[] = {
       {kID, ftInteger},
       {kNom, ftString, 55},
       {kPays, ftString, 2},
@@ -214,13 +214,13 @@ std::span<const TColumn> CalSolClimColumns()
       {kLongitude, ftFloat},
       {kAltitude, ftInteger},
   };
-  return columns;
+  return kColumns;
 }
 
 std::span<const TColumn> AnalyticColumns()
 {
   using namespace AnalyticField;
-  static const TColumn columns[] = {
+  static const TColumn kColumns[] = {
       {kID, ftAutoInc},
       {kDate, ftDateTime},
       {kIrradiance, ftFloat},
@@ -230,7 +230,7 @@ std::span<const TColumn> AnalyticColumns()
       {kPuissanceFond, ftFloat},
       {kSurplus, ftFloat},
   };
-  return columns;
+  return kColumns;
 }
 
 }  // namespace

@@ -12,18 +12,18 @@
 
 namespace {
 
-int LetterValue(QChar c) { return c.toUpper().unicode() - 64; }
+int LetterValue(QChar aC) { return aC.toUpper().unicode() - 64; }
 
-QStringList SplitCSVLine(const QString &line, QChar delimiter, QChar quote)
+QStringList SplitCSVLine(const QString &aLine, QChar aDelimiter, QChar aQuote)
 {
   QStringList row;
   QString cell;
   bool quoted = false;
-  for (const QChar c : line) {
-    if (c == delimiter && !quoted) {
+  for (const QChar c : aLine) {
+    if (c == aDelimiter && !quoted) {
       row << cell.trimmed();
       cell.clear();
-    } else if (!quote.isNull() && c == quote) {
+    } else if (!aQuote.isNull() && c == aQuote) {
       quoted = !quoted;
     } else {
       cell += c;
@@ -35,33 +35,33 @@ QStringList SplitCSVLine(const QString &line, QChar delimiter, QChar quote)
   return row;
 }
 
-QString UnquoteCell(const QString &text)
+QString UnquoteCell(const QString &aText)
 {
-  QString cell = text.trimmed();
+  QString cell = aText.trimmed();
   if (cell.size() >= 2 && cell.front() == QLatin1Char('"') && cell.back() == QLatin1Char('"'))
     cell = cell.mid(1, cell.size() - 2).trimmed();
   return cell;
 }
 
 // The delimiter text of OpenFile: empty means ";", "#9" the tab, else its first character.
-QChar DelimiterFrom(const QString &text)
+QChar DelimiterFrom(const QString &aText)
 {
-  if (text.isEmpty())
+  if (aText.isEmpty())
     return QLatin1Char(';');
-  if (text == QLatin1String("#9"))
+  if (aText == QLatin1String("#9"))
     return QLatin1Char('\t');
-  return text.front();
+  return aText.front();
 }
 
 }  // namespace
 
-int ColumnIndex(const QString &column)
+int ColumnIndex(const QString &aColumn)
 {
-  if (column.isEmpty())
+  if (aColumn.isEmpty())
     return 0;
-  int index = LetterValue(column.at(0));
-  if (column.size() >= 2)
-    index = index * 26 + LetterValue(column.at(1));
+  int index = LetterValue(aColumn.at(0));
+  if (aColumn.size() >= 2)
+    index = index * 26 + LetterValue(aColumn.at(1));
   return index;
 }
 
@@ -112,8 +112,8 @@ bool TCSVLoader::LoadCSVFile(const QString &aFile, QChar aDelimiter)
     text.replace(QLatin1Char('\n'), QLatin1Char(' '));
     text.replace(QLatin1String("\r-"), QLatin1String("\r\n"));
   }
-  static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
-  FCSVFile = text.split(lineEnd);
+  static const QRegularExpression kLineEnd(QStringLiteral("\r\n|\r|\n"));
+  FCSVFile = text.split(kLineEnd);
   if (!FCSVFile.isEmpty() && FCSVFile.last().isEmpty())
     FCSVFile.removeLast();
   BuildRows();
@@ -150,14 +150,14 @@ void TCSVLoader::BuildRows()
     FDataArray.push_back(SplitCSVLine(line, FDelimiter, FQuoteChar));
 }
 
-QString TCSVLoader::JoinRow(const QStringList &row) const
+QString TCSVLoader::JoinRow(const QStringList &aRow) const
 {
   // Without a quote character the delimiter is strict and blanks need no quoting.
   const QChar quote = FQuoteChar.isNull() ? QChar(QLatin1Char('"')) : FQuoteChar;
   const bool strict = FQuoteChar.isNull();
   QStringList cells;
-  cells.reserve(row.size());
-  for (const QString &cell : row) {
+  cells.reserve(aRow.size());
+  for (const QString &cell : aRow) {
     const bool needsQuotes = std::any_of(cell.begin(), cell.end(), [&](QChar c) {
       return c == quote || c == FDelimiter || (!strict && c.unicode() <= ' ');
     });
@@ -172,42 +172,42 @@ QString TCSVLoader::JoinRow(const QStringList &row) const
   return cells.join(FDelimiter);
 }
 
-QVariant TCSVLoader::GetCell(const QString &ACol, int ARow) const
+QVariant TCSVLoader::GetCell(const QString &aCol, int aRow) const
 {
-  if (ARow < 1 || ARow > RowCount() || ACol.isEmpty())
+  if (aRow < 1 || aRow > RowCount() || aCol.isEmpty())
     return {};
-  const QStringList &row = FDataArray[static_cast<size_t>(ARow - 1)];
-  const int col = ColumnIndex(ACol);
+  const QStringList &row = FDataArray[static_cast<size_t>(aRow - 1)];
+  const int col = ColumnIndex(aCol);
   if (col < 1 || row.size() < col)
     return {};
   return UnquoteCell(row.at(col - 1));
 }
 
-void TCSVLoader::SetCell(const QString &ACol, int ARow, const QVariant &aValue)
+void TCSVLoader::SetCell(const QString &aCol, int aRow, const QVariant &aValue)
 {
-  const int col = ColumnIndex(ACol);
-  if (ARow < 1 || ARow > RowCount() || col < 1)
+  const int col = ColumnIndex(aCol);
+  if (aRow < 1 || aRow > RowCount() || col < 1)
     return;
-  QStringList &row = FDataArray[static_cast<size_t>(ARow - 1)];
+  QStringList &row = FDataArray[static_cast<size_t>(aRow - 1)];
   while (row.size() < col)
     row << QString();
   row[col - 1] = aValue.toString();
-  FCSVFile[ARow - 1] = JoinRow(row).remove(QLatin1Char('"'));
+  FCSVFile[aRow - 1] = JoinRow(row).remove(QLatin1Char('"'));
 }
 
-double TCSVLoader::GetAsDouble(const QString &ACol, int ARow) const
+double TCSVLoader::GetAsDouble(const QString &aCol, int aRow) const
 {
-  return NumberOrZero(GetCell(ACol, ARow).toString());
+  return NumberOrZero(GetCell(aCol, aRow).toString());
 }
 
-int TCSVLoader::GetAsInteger(const QString &ACol, int ARow) const
+int TCSVLoader::GetAsInteger(const QString &aCol, int aRow) const
 {
-  return RoundToInt(GetAsDouble(ACol, ARow));
+  return RoundToInt(GetAsDouble(aCol, aRow));
 }
 
-QString TCSVLoader::GetLine(int ARow) const
+QString TCSVLoader::GetLine(int aRow) const
 {
-  if (ARow < 1 || ARow > RowCount())
+  if (aRow < 1 || aRow > RowCount())
     return {};
-  return JoinRow(FDataArray[static_cast<size_t>(ARow - 1)]);
+  return JoinRow(FDataArray[static_cast<size_t>(aRow - 1)]);
 }

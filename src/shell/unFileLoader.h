@@ -22,12 +22,12 @@ public:
   // Reads record aId through the mapping; elZero when the stop column is empty.
   virtual TErrorLoading LoadFileData(int aId, const TMapping &aMapping, TDataValue &aData,
                                      QChar aColStop);
-  virtual QVariant GetCell(const QString &ACol, int ARow) const = 0;
-  virtual void SetCell(const QString &ACol, int ARow, const QVariant &aValue) = 0;
+  virtual QVariant GetCell(const QString &aCol, int aRow) const = 0;
+  virtual void SetCell(const QString &aCol, int aRow, const QVariant &aValue) = 0;
 };
 
 // "A" = 1, "c" = 3, "AA" = 27; only the first two characters count.
-int ColumnIndex(const QString &column);
+int ColumnIndex(const QString &aColumn);
 
 class TCSVLoader final : public TFileLoader {
 public:
@@ -35,25 +35,25 @@ public:
   void CloseFile(const QString &aName, bool aSave) override;
   void LoadFromStringList(const QStringList &aList, QChar aDelimiter);
 
-  QVariant GetCell(const QString &ACol, int ARow) const override;
-  void SetCell(const QString &ACol, int ARow, const QVariant &aValue) override;
+  QVariant GetCell(const QString &aCol, int aRow) const override;
+  void SetCell(const QString &aCol, int aRow, const QVariant &aValue) override;
   // The cell read as a number with "." or "," as separator; 0 when empty or not a number.
-  double GetAsDouble(const QString &ACol, int ARow) const;
+  double GetAsDouble(const QString &aCol, int aRow) const;
   // GetAsDouble rounded to the nearest integer, halves to even.
-  int GetAsInteger(const QString &ACol, int ARow) const;
-  QString GetLine(int ARow) const;
+  int GetAsInteger(const QString &aCol, int aRow) const;
+  QString GetLine(int aRow) const;
   int RowCount() const { return static_cast<int>(FDataArray.size()); }
 
   QChar QuoteChar() const { return FQuoteChar; }
-  void SetQuoteChar(QChar quote) { FQuoteChar = quote; }
+  void SetQuoteChar(QChar aQuote) { FQuoteChar = aQuote; }
   bool RemapEndLine() const { return FRemapEndLine; }
-  void SetRemapEndLine(bool remap) { FRemapEndLine = remap; }
+  void SetRemapEndLine(bool aRemap) { FRemapEndLine = aRemap; }
   QString FileName() const { return FFileName; }
 
 private:
   bool LoadCSVFile(const QString &aFile, QChar aDelimiter);
   void BuildRows();
-  QString JoinRow(const QStringList &row) const;
+  QString JoinRow(const QStringList &aRow) const;
 
   QStringList FCSVFile;
   QString FFileName;

@@ -20,21 +20,21 @@ std::function<int()> &BiasSource()
 int CurrentBias() { return BiasSource() ? BiasSource()() : SystemStandardBias(); }
 
 // The last Sunday of the month at 0:00 (the month is March or October, 31 days long).
-TDateTime LastSundayOf(int year, int month)
+TDateTime LastSundayOf(int aYear, int aMonth)
 {
-  const TDateTime last = EncodeDate(year, month, 31);
+  const TDateTime last = EncodeDate(aYear, aMonth, 31);
   const int weekDay = DayOfTheWeek(last);  // Monday 1 … Sunday 7
   return weekDay == 7 ? last : last - weekDay;
 }
 
-bool ReadWholeNumber(const QString &text, int &value)
+bool ReadWholeNumber(const QString &aText, int &aValue)
 {
   bool ok = false;
-  value = text.trimmed().toInt(&ok);
+  aValue = aText.trimmed().toInt(&ok);
   return ok;
 }
 
-int DayOf15th(int year, int month) { return DayOfTheYear(EncodeDate(year, month, 15)); }
+int DayOf15th(int aYear, int aMonth) { return DayOfTheYear(EncodeDate(aYear, aMonth, 15)); }
 
 }  // namespace
 
@@ -44,54 +44,54 @@ int SystemStandardBias()
   return -zone.standardTimeOffset(QDateTime::currentDateTime()) / 60;
 }
 
-void SetStandardBiasSource(std::function<int()> source) { BiasSource() = std::move(source); }
+void SetStandardBiasSource(std::function<int()> aSource) { BiasSource() = std::move(aSource); }
 
-int GetTimeZoneOffset(TDateTime date)
+int GetTimeZoneOffset(TDateTime aDate)
 {
   const int bias = CurrentBias();
-  const int year = DecodeDate(date).Year;
-  if (date < LastSundayOf(year, 3))
+  const int year = DecodeDate(aDate).Year;
+  if (aDate < LastSundayOf(year, 3))
     return -bias;
-  if (date < LastSundayOf(year, 10))
+  if (aDate < LastSundayOf(year, 10))
     return 60 - bias;
   return -bias;
 }
 
-double DMSToDegree(const QString &text)
+double DMSToDegree(const QString &aText)
 {
-  const qsizetype degreeEnd = text.indexOf(QChar(0x00B0));
+  const qsizetype degreeEnd = aText.indexOf(QChar(0x00B0));
   if (degreeEnd < 0)
     return 0;
-  const qsizetype minuteEnd = text.indexOf(QLatin1Char('\''), degreeEnd + 1);
+  const qsizetype minuteEnd = aText.indexOf(QLatin1Char('\''), degreeEnd + 1);
   if (minuteEnd < 0)
     return 0;
-  const qsizetype secondEnd = text.indexOf(QLatin1Char('"'), minuteEnd + 1);
+  const qsizetype secondEnd = aText.indexOf(QLatin1Char('"'), minuteEnd + 1);
   if (secondEnd < 0)
     return 0;
   int degrees = 0;
   int minutes = 0;
   int seconds = 0;
-  if (!ReadWholeNumber(text.left(degreeEnd), degrees) ||
-      !ReadWholeNumber(text.mid(degreeEnd + 1, minuteEnd - degreeEnd - 1), minutes) ||
-      !ReadWholeNumber(text.mid(minuteEnd + 1, secondEnd - minuteEnd - 1), seconds))
+  if (!ReadWholeNumber(aText.left(degreeEnd), degrees) ||
+      !ReadWholeNumber(aText.mid(degreeEnd + 1, minuteEnd - degreeEnd - 1), minutes) ||
+      !ReadWholeNumber(aText.mid(minuteEnd + 1, secondEnd - minuteEnd - 1), seconds))
     return 0;
   return degrees + minutes / 60.0 + seconds / 3600.0;
 }
 
-QString DegreeToDMS(double degrees)
+QString DegreeToDMS(double aDegrees)
 {
-  const std::int64_t total = RoundHalfEven(std::fabs(degrees) * 3600.0);
+  const std::int64_t total = RoundHalfEven(std::fabs(aDegrees) * 3600.0);
   const std::int64_t seconds = total % 60;
   const std::int64_t minutes = ((total - seconds) / 60) % 60;
   const std::int64_t whole = (total - seconds - 60 * minutes) / 3600;
   return FormatArgs(QStringLiteral("%.2d°%.2d'%.2d\""), whole, minutes, seconds);
 }
 
-double StrToFloatLocal(const QString &text)
+double StrToFloatLocal(const QString &aText)
 {
-  if (text.isEmpty())
+  if (aText.isEmpty())
     return 0;
-  QString normalised = text;
+  QString normalised = aText;
   if (DecimalSeparator() == QLatin1Char('.'))
     normalised.replace(QLatin1Char(','), QLatin1Char('.'));
   else
@@ -100,35 +100,35 @@ double StrToFloatLocal(const QString &text)
   const double value = QLocale().toDouble(normalised.trimmed(), &ok);
   // "inf", "nan" and overflowing texts are no figure a caller can compute with.
   if (!ok || !std::isfinite(value))
-    throw EConvertError(FormatArgs(QStringLiteral("'%s' n'est pas une valeur numérique correcte"), text));
+    throw EConvertError(FormatArgs(QStringLiteral("'%s' n'est pas une valeur numérique correcte"), aText));
   return value;
 }
 
-void CleanFileName(QString &name)
+void CleanFileName(QString &aName)
 {
-  static const QString forbidden = QStringLiteral("/\\:=*?\"<>|");
-  for (QChar &c : name)
-    if (forbidden.contains(c))
+  static const QString kForbidden = QStringLiteral("/\\:=*?\"<>|");
+  for (QChar &c : aName)
+    if (kForbidden.contains(c))
       c = QLatin1Char('_');
 }
 
-double InterpolateQuadratic(const TInterpPoint &p1, const TInterpPoint &p2, const TInterpPoint &p3,
-                            double x)
+double InterpolateQuadratic(const TInterpPoint &aP1, const TInterpPoint &aP2, const TInterpPoint &aP3,
+                            double aX)
 {
-  const double l1 = (x - p2.X) * (x - p3.X) / ((p1.X - p2.X) * (p1.X - p3.X));
-  const double l2 = (x - p1.X) * (x - p3.X) / ((p2.X - p1.X) * (p2.X - p3.X));
-  const double l3 = (x - p1.X) * (x - p2.X) / ((p3.X - p1.X) * (p3.X - p2.X));
-  return p1.Y * l1 + p2.Y * l2 + p3.Y * l3;
+  const double l1 = (aX - aP2.X) * (aX - aP3.X) / ((aP1.X - aP2.X) * (aP1.X - aP3.X));
+  const double l2 = (aX - aP1.X) * (aX - aP3.X) / ((aP2.X - aP1.X) * (aP2.X - aP3.X));
+  const double l3 = (aX - aP1.X) * (aX - aP2.X) / ((aP3.X - aP1.X) * (aP3.X - aP2.X));
+  return aP1.Y * l1 + aP2.Y * l2 + aP3.Y * l3;
 }
 
-void GetMonthPoints(TDateTime date, TInterpPoint &p1, TInterpPoint &p2, TInterpPoint &p3)
+void GetMonthPoints(TDateTime aDate, TInterpPoint &aP1, TInterpPoint &aP2, TInterpPoint &aP3)
 {
-  const TDateParts parts = DecodeDate(date);
+  const TDateParts parts = DecodeDate(aDate);
   const int y = parts.Year;
   const int m = parts.Month;
-  p2 = {static_cast<double>(DayOf15th(y, m)), static_cast<double>(m)};
-  p1 = m >= 2 ? TInterpPoint{static_cast<double>(DayOf15th(y, m - 1)), static_cast<double>(m - 1)}
+  aP2 = {static_cast<double>(DayOf15th(y, m)), static_cast<double>(m)};
+  aP1 = m >= 2 ? TInterpPoint{static_cast<double>(DayOf15th(y, m - 1)), static_cast<double>(m - 1)}
               : TInterpPoint{static_cast<double>(DayOf15th(y - 1, 12) - 365), 12.0};
-  p3 = m <= 11 ? TInterpPoint{static_cast<double>(DayOf15th(y, m + 1)), static_cast<double>(m + 1)}
+  aP3 = m <= 11 ? TInterpPoint{static_cast<double>(DayOf15th(y, m + 1)), static_cast<double>(m + 1)}
                : TInterpPoint{static_cast<double>(DayOf15th(y + 1, 1) + 365), 1.0};
 }

@@ -24,20 +24,20 @@ struct TInterpPoint {
 // The operating system's standard time-zone bias in minutes (universal = local + bias).
 int SystemStandardBias();
 // Replaces the bias source (tests); an empty function restores the system's.
-void SetStandardBiasSource(std::function<int()> source);
+void SetStandardBiasSource(std::function<int()> aSource);
 
 // Minutes to add to universal time to get local time at the given local date-time.
-int GetTimeZoneOffset(TDateTime date);
+int GetTimeZoneOffset(TDateTime aDate);
 
-double DMSToDegree(const QString &text);
-QString DegreeToDMS(double degrees);
+double DMSToDegree(const QString &aText);
+QString DegreeToDMS(double aDegrees);
 
 // Reads a number written with either decimal separator; an empty text gives 0;
 // anything else that is not a number raises EConvertError.
-double StrToFloatLocal(const QString &text);
+double StrToFloatLocal(const QString &aText);
 
-void CleanFileName(QString &name);
+void CleanFileName(QString &aName);
 
-double InterpolateQuadratic(const TInterpPoint &p1, const TInterpPoint &p2, const TInterpPoint &p3,
-                            double x);
-void GetMonthPoints(TDateTime date, TInterpPoint &p1, TInterpPoint &p2, TInterpPoint &p3);
+double InterpolateQuadratic(const TInterpPoint &aP1, const TInterpPoint &aP2, const TInterpPoint &aP3,
+                            double aX);
+void GetMonthPoints(TDateTime aDate, TInterpPoint &aP1, TInterpPoint &aP2, TInterpPoint &aP3);

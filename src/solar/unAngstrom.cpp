@@ -11,7 +11,7 @@ struct TSkyColour {
   const char *ShortText;
 };
 
-constexpr std::array<TSkyColour, AngstromCoeffCount> kColours = {{
+constexpr std::array<TSkyColour, kAngstromCoeffCount> kColours = {{
     {0.01, "Bleu profond (B = 0,01)", "Bleu profond"},
     {0.02, "Bleu foncé (B = 0,02)", "Bleu foncé"},
     {0.035, "Bleu pur (B = 0,035)", "Bleu pur"},
@@ -22,17 +22,17 @@ constexpr std::array<TSkyColour, AngstromCoeffCount> kColours = {{
     {0.5, "Bleu blanc (B = 0,5)", "Bleu blanc"},
 }};
 
-const TSkyColour &Colour(TAngstromCoeff colour) { return kColours[static_cast<std::size_t>(colour)]; }
+const TSkyColour &Colour(TAngstromCoeff aColour) { return kColours[static_cast<std::size_t>(aColour)]; }
 
 }  // namespace
 
-double AngstromBeta(TAngstromCoeff colour) { return Colour(colour).Beta; }
+double AngstromBeta(TAngstromCoeff aColour) { return Colour(aColour).Beta; }
 
-QString AngstromLongText(TAngstromCoeff colour) { return QString::fromUtf8(Colour(colour).LongText); }
+QString AngstromLongText(TAngstromCoeff aColour) { return QString::fromUtf8(Colour(aColour).LongText); }
 
-QString AngstromShortText(TAngstromCoeff colour) { return QString::fromUtf8(Colour(colour).ShortText); }
+QString AngstromShortText(TAngstromCoeff aColour) { return QString::fromUtf8(Colour(aColour).ShortText); }
 
-TAngstromCoeff AngstromFromIndex(int index)
+TAngstromCoeff AngstromFromIndex(int aIndex)
 {
-  return static_cast<TAngstromCoeff>(std::clamp(index, 0, AngstromCoeffCount - 1));
+  return static_cast<TAngstromCoeff>(std::clamp(aIndex, 0, kAngstromCoeffCount - 1));
 }

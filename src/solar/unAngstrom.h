@@ -14,13 +14,13 @@ enum class TAngstromCoeff {
   acBleuBlanc
 };
 
-inline constexpr int AngstromCoeffCount = 8;
+inline constexpr int kAngstromCoeffCount = 8;
 
 // Angström coefficient β of a sky colour.
-double AngstromBeta(TAngstromCoeff colour);
+double AngstromBeta(TAngstromCoeff aColour);
 // "Bleu foncé (B = 0,02)", as listed for the user.
-QString AngstromLongText(TAngstromCoeff colour);
+QString AngstromLongText(TAngstromCoeff aColour);
 // "Bleu foncé", as named in chart titles.
-QString AngstromShortText(TAngstromCoeff colour);
+QString AngstromShortText(TAngstromCoeff aColour);
 // The colour at a list position; positions outside 0..7 are clamped to the list.
-TAngstromCoeff AngstromFromIndex(int index);
+TAngstromCoeff AngstromFromIndex(int aIndex);

@@ -8,9 +8,9 @@ namespace {
 constexpr double kStandardAltitude = -0.8333333;
 
 // A day fraction brought into [0, 1).
-double ReduceDayFraction(double m)
+double ReduceDayFraction(double aM)
 {
-  double f = m - std::trunc(m);
+  double f = aM - std::trunc(aM);
   if (f < 0)
     f += 1.0;
   return f;
@@ -20,48 +20,48 @@ double ReduceDayFraction(double m)
 
 E_NoRiseSet::E_NoRiseSet() : EQueltaError(QStringLiteral("No rises or sets calculable")) {}
 
-double GetSiderealTime(TDateTime t, const TNutation &nutation)
+double GetSiderealTime(TDateTime aT, const TNutation &aNutation)
 {
-  const double jd = DateTimeToJulian(t) - JulianDayJ2000;
-  const double T = jd / DaysPerJulianCentury;
+  const double jd = DateTimeToJulian(aT) - kJulianDayJ2000;
+  const double T = jd / kDaysPerJulianCentury;
   return Normalize360(280.46061837 + 360.98564736629 * jd + T * T * (0.000387933 - T / 38710000.0) +
-                      nutation.DeltaPsi * nutation.CosEpsilon);
+                      aNutation.DeltaPsi * aNutation.CosEpsilon);
 }
 
-double GetSiderealTime(TDateTime t) { return GetSiderealTime(t, GetNutation(t)); }
+double GetSiderealTime(TDateTime aT) { return GetSiderealTime(aT, GetNutation(aT)); }
 
-void EquatorialToHorizontalAt(TBodyPosition &p, const TLatitudeTerms &latitude, double longitude,
-                              double siderealTime)
+void EquatorialToHorizontalAt(TBodyPosition &aP, const TLatitudeTerms &aLatitude, double aLongitude,
+                              double aSiderealTime)
 {
-  const double H = Normalize360(siderealTime - longitude - p.RightAscension);
-  const double delta = p.Declination;
+  const double H = Normalize360(aSiderealTime - aLongitude - aP.RightAscension);
+  const double delta = aP.Declination;
   const double sinDelta = SinD(delta);
   const double cosDelta = CosD(delta);
-  p.Azimuth = ArcTan2D(SinD(H), CosD(H) * latitude.Sin - sinDelta / cosDelta * latitude.Cos);
-  p.Altitude = ArcSinD(latitude.Sin * sinDelta + latitude.Cos * cosDelta * CosD(H));
+  aP.Azimuth = ArcTan2D(SinD(H), CosD(H) * aLatitude.Sin - sinDelta / cosDelta * aLatitude.Cos);
+  aP.Altitude = ArcSinD(aLatitude.Sin * sinDelta + aLatitude.Cos * cosDelta * CosD(H));
 }
 
-void EquatorialToHorizontalAt(TBodyPosition &p, double latitude, double longitude,
-                              double siderealTime)
+void EquatorialToHorizontalAt(TBodyPosition &aP, double aLatitude, double aLongitude,
+                              double aSiderealTime)
 {
-  EquatorialToHorizontalAt(p, TLatitudeTerms(latitude), longitude, siderealTime);
+  EquatorialToHorizontalAt(aP, TLatitudeTerms(aLatitude), aLongitude, aSiderealTime);
 }
 
-void EquatorialToHorizontal(TBodyPosition &p, double latitude, double longitude, TDateTime t)
+void EquatorialToHorizontal(TBodyPosition &aP, double aLatitude, double aLongitude, TDateTime aT)
 {
-  EquatorialToHorizontalAt(p, latitude, longitude, GetSiderealTime(t));
+  EquatorialToHorizontalAt(aP, aLatitude, aLongitude, GetSiderealTime(aT));
 }
 
-void GetSunHorizontal(const TGPSPosition &position, TDateTime t, double &altitude, double &azimuth)
+void GetSunHorizontal(const TGPSPosition &aPosition, TDateTime aT, double &aAltitude, double &aAzimuth)
 {
   TBodyPosition p;
-  GetSunPosition(p, t);
-  EquatorialToHorizontal(p, position.Latitude, position.Longitude, t);
-  altitude = p.Altitude;
-  azimuth = p.Azimuth;
+  GetSunPosition(p, aT);
+  EquatorialToHorizontal(p, aPosition.Latitude, aPosition.Longitude, aT);
+  aAltitude = p.Altitude;
+  aAzimuth = p.Azimuth;
 }
 
-double Interpolate3(double n, double y1, double y2, double y3)
+double Interpolate3(double aN, double aY1, double aY2, double aY3)
 {
   auto wrap = [](double d) {
     if (d > 100)
@@ -70,20 +70,20 @@ double Interpolate3(double n, double y1, double y2, double y3)
       d += 360;
     return d;
   };
-  const double a = wrap(y2 - y1);
-  const double b = wrap(y3 - y2);
+  const double a = wrap(aY2 - aY1);
+  const double b = wrap(aY3 - aY2);
   const double c = b - a;
-  return y2 + (n / 2) * (a + b + n * c);
+  return aY2 + (aN / 2) * (a + b + aN * c);
 }
 
-TRiseSet RiseSetFromPositions(TDateTime day, const TBodyPosition &before,
+TRiseSet RiseSetFromPositions(TDateTime aDay, const TBodyPosition &before,
                               const TBodyPosition &today, const TBodyPosition &after,
-                              double siderealTime, double latitude, double longitude)
+                              double aSiderealTime, double aLatitude, double longitude)
 {
-  const double theta0 = siderealTime;
+  const double theta0 = aSiderealTime;
   const double h0 = kStandardAltitude;
-  const double cosH0 = (SinD(h0) - SinD(latitude) * SinD(today.Declination)) /
-                       (CosD(latitude) * CosD(today.Declination));
+  const double cosH0 = (SinD(h0) - SinD(aLatitude) * SinD(today.Declination)) /
+                       (CosD(aLatitude) * CosD(today.Declination));
   if (cosH0 < -1 || cosH0 > 1)
     throw E_NoRiseSet();
   const double H0 = ArcCosD(cosH0);
@@ -98,38 +98,38 @@ TRiseSet RiseSetFromPositions(TDateTime day, const TBodyPosition &before,
     double H = Normalize360(theta - longitude - alpha);
     if (H > 180)
       H -= 360;
-    const double h = ArcSinD(SinD(latitude) * SinD(delta) + CosD(latitude) * CosD(delta) * CosD(H));
-    return m + (h - h0) / (360.0 * CosD(delta) * CosD(latitude) * SinD(H));
+    const double h = ArcSinD(SinD(aLatitude) * SinD(delta) + CosD(aLatitude) * CosD(delta) * CosD(H));
+    return m + (h - h0) / (360.0 * CosD(delta) * CosD(aLatitude) * SinD(H));
   };
 
   TRiseSet result;
-  result.Rise = day + corrected(ReduceDayFraction(transit - H0 / 360.0));
-  result.Set = day + corrected(ReduceDayFraction(transit + H0 / 360.0));
+  result.Rise = aDay + corrected(ReduceDayFraction(transit - H0 / 360.0));
+  result.Set = aDay + corrected(ReduceDayFraction(transit + H0 / 360.0));
   return result;
 }
 
-TRiseSet GetSunRiseSet(TDateTime t, double latitude, double longitude)
+TRiseSet GetSunRiseSet(TDateTime aT, double aLatitude, double aLongitude)
 {
-  const TDateTime day = std::trunc(t);
+  const TDateTime day = std::trunc(aT);
   TBodyPosition before, today, after;
   GetSunPosition(before, day - 1);
   GetSunPosition(today, day);
   GetSunPosition(after, day + 1);
-  return RiseSetFromPositions(day, before, today, after, GetSiderealTime(day), latitude, longitude);
+  return RiseSetFromPositions(day, before, today, after, GetSiderealTime(day), aLatitude, aLongitude);
 }
 
-TRiseSet GetDaylight(TDateTime t, double latitude, double longitude, TRiseSetFunction riseSet)
+TRiseSet GetDaylight(TDateTime aT, double aLatitude, double aLongitude, TRiseSetFunction aRiseSet)
 {
-  TRiseSet daylight = riseSet(t, latitude, longitude);
+  TRiseSet daylight = aRiseSet(aT, aLatitude, aLongitude);
   if (daylight.Set < daylight.Rise) {
     // When the neighbour's event has drifted across 0 h UT, it lies at the far end of
     // its day and bounds the next daylight (or the one before): this daylight's event
     // then falls midway between the events of the two UT days.
-    if (longitude > 0) {
-      const TDateTime nextSet = riseSet(std::trunc(t) + 1, latitude, longitude).Set;
+    if (aLongitude > 0) {
+      const TDateTime nextSet = aRiseSet(std::trunc(aT) + 1, aLatitude, aLongitude).Set;
       daylight.Set = nextSet - daylight.Rise > 1 ? (daylight.Set + nextSet) / 2 : nextSet;
     } else {
-      const TDateTime previousRise = riseSet(std::trunc(t) - 1, latitude, longitude).Rise;
+      const TDateTime previousRise = aRiseSet(std::trunc(aT) - 1, aLatitude, aLongitude).Rise;
       daylight.Rise =
           daylight.Set - previousRise > 1 ? (daylight.Rise + previousRise) / 2 : previousRise;
     }
@@ -137,22 +137,22 @@ TRiseSet GetDaylight(TDateTime t, double latitude, double longitude, TRiseSetFun
   return daylight;
 }
 
-TDateTime SunriseTime(TDateTime t, double latitude, double longitude)
+TDateTime SunriseTime(TDateTime aT, double aLatitude, double aLongitude)
 {
-  return GetSunRiseSet(t, latitude, longitude).Rise;
+  return GetSunRiseSet(aT, aLatitude, aLongitude).Rise;
 }
 
-TDateTime SunsetTime(TDateTime t, double latitude, double longitude)
+TDateTime SunsetTime(TDateTime aT, double aLatitude, double aLongitude)
 {
-  return GetSunRiseSet(t, latitude, longitude).Set;
+  return GetSunRiseSet(aT, aLatitude, aLongitude).Set;
 }
 
-TDateTime SunriseTime(const TGPSPosition &position, TDateTime t)
+TDateTime SunriseTime(const TGPSPosition &aPosition, TDateTime aT)
 {
-  return SunriseTime(t, position.Latitude, position.Longitude);
+  return SunriseTime(aT, aPosition.Latitude, aPosition.Longitude);
 }
 
-TDateTime SunsetTime(const TGPSPosition &position, TDateTime t)
+TDateTime SunsetTime(const TGPSPosition &aPosition, TDateTime aT)
 {
-  return SunsetTime(t, position.Latitude, position.Longitude);
+  return SunsetTime(aT, aPosition.Latitude, aPosition.Longitude);
 }

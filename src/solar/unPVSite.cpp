@@ -16,13 +16,13 @@ constexpr double kDefaultNoct = 48.0;
 constexpr double kDefaultHR = 0.75;
 
 // The monthly values around date, interpolated at its day of the year.
-double InterpolateMonths(const TPVSite::TMonthValues &values, TDateTime date)
+double InterpolateMonths(const TPVSite::TMonthValues &aValues, TDateTime aDate)
 {
   TInterpPoint p1, p2, p3;
-  GetMonthPoints(date, p1, p2, p3);
+  GetMonthPoints(aDate, p1, p2, p3);
   for (TInterpPoint *p : {&p1, &p2, &p3})
-    p->Y = values[static_cast<std::size_t>(p->Y) - 1];
-  return InterpolateQuadratic(p1, p2, p3, DayOfTheYear(date));
+    p->Y = aValues[static_cast<std::size_t>(p->Y) - 1];
+  return InterpolateQuadratic(p1, p2, p3, DayOfTheYear(aDate));
 }
 
 }  // namespace
@@ -163,7 +163,7 @@ int TPVSite::GetDataForADay(TDateTime aDay, double aPuissance_Fond, double &aIrr
       surplus += (puissance - aPuissance_Fond) * kEnergyPerSample;
     ++samples;
     t = IncMinute(start, samples * kSampleMinutes);
-    if (t > finish || samples == MaxSamplesPerDay)
+    if (t > finish || samples == kMaxSamplesPerDay)
       break;
     track.Next(t);
   }

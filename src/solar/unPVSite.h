@@ -12,7 +12,7 @@
 
 class TPVSite {
 public:
-  static constexpr int MaxSamplesPerDay = 289;
+  static constexpr int kMaxSamplesPerDay = 289;
   // Minutes between two samples of a simulated day.
   static constexpr int kSampleMinutes = 10;
   using TMonthValues = std::array<int, 12>;  // January first
@@ -77,7 +77,7 @@ public:
                      double &aPuissance, double &aTempCoeff, double &aEnergie,
                      double &aSurplus, double &aTimeProd);
 
-  std::array<double, MaxSamplesPerDay> DataPowerOfTheDay{};
+  std::array<double, kMaxSamplesPerDay> DataPowerOfTheDay{};
 
 private:
   // The instant's values with the Sun's position and the climate's setting known.

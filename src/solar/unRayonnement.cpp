@@ -14,72 +14,72 @@ constexpr double kMillisecondsPerDay = 86400000.0;
 // Time of day in whole milliseconds, the resolution of the program's date-times, so
 // that a shade time equal to a sample's time compares equal whatever the arithmetic
 // that produced either.
-long long MillisecondOfDay(TDateTime t) { return std::llround((t - std::floor(t)) * kMillisecondsPerDay); }
+long long MillisecondOfDay(TDateTime aT) { return std::llround((aT - std::floor(aT)) * kMillisecondsPerDay); }
 
-bool BeamShaded(TDateTime instant, TDateTime morningShadeEnd, TDateTime eveningShadeStart)
+bool BeamShaded(TDateTime aInstant, TDateTime aMorningShadeEnd, TDateTime aEveningShadeStart)
 {
-  const long long time = MillisecondOfDay(instant);
-  if (morningShadeEnd != 0 && time < MillisecondOfDay(morningShadeEnd))
+  const long long time = MillisecondOfDay(aInstant);
+  if (aMorningShadeEnd != 0 && time < MillisecondOfDay(aMorningShadeEnd))
     return true;
-  return eveningShadeStart != 0 && time > MillisecondOfDay(eveningShadeStart);
+  return aEveningShadeStart != 0 && time > MillisecondOfDay(aEveningShadeStart);
 }
 
 }  // namespace
 
-double GetLinkeTurbidity(TAngstromCoeff colour, double temperature, double humidity)
+double GetLinkeTurbidity(TAngstromCoeff aColour, double aTemperature, double aHumidity)
 {
-  const double beta = AngstromBeta(colour);
-  const double vapourPressure = humidity * 2.165 * std::pow(1.098 + temperature / 100.0, 8.02);
+  const double beta = AngstromBeta(aColour);
+  const double vapourPressure = aHumidity * 2.165 * std::pow(1.098 + aTemperature / 100.0, 8.02);
   return 2.4 + 14.6 * beta + 0.4 * (1 + 2 * beta) * std::log(vapourPressure);
 }
 
-TIrradianceSetting GetIrradianceSetting(const TGPSPosition &position, double temperature,
-                                        double humidity)
+TIrradianceSetting GetIrradianceSetting(const TGPSPosition &aPosition, double aTemperature,
+                                        double aHumidity)
 {
-  if (humidity <= 0)
-    humidity = 0.01;
-  else if (humidity > 1)
-    humidity = 1;
+  if (aHumidity <= 0)
+    aHumidity = 0.01;
+  else if (aHumidity > 1)
+    aHumidity = 1;
   TIrradianceSetting setting;
-  const double tilt = position.Inclinaison * kDegToRad;
+  const double tilt = aPosition.Inclinaison * kDegToRad;
   setting.CosTilt = std::cos(tilt);
   setting.SinTilt = std::sin(tilt);
-  setting.Pressure = kSeaLevelPressure * std::pow(1 - 2.26e-5 * position.Altitude, 5.26);
-  setting.LinkeTurbidity = GetLinkeTurbidity(position.Angstrom, temperature, humidity);
+  setting.Pressure = kSeaLevelPressure * std::pow(1 - 2.26e-5 * aPosition.Altitude, 5.26);
+  setting.LinkeTurbidity = GetLinkeTurbidity(aPosition.Angstrom, aTemperature, aHumidity);
   return setting;
 }
 
-TIrradianceDetail IrradianceForSun(const TGPSPosition &position, const TIrradianceSetting &setting,
-                                   TDateTime instant, double altitude, double azimuth,
-                                   TDateTime morningShadeEnd, TDateTime eveningShadeStart)
+TIrradianceDetail IrradianceForSun(const TGPSPosition &aPosition, const TIrradianceSetting &aSetting,
+                                   TDateTime aInstant, double aAltitude, double aAzimuth,
+                                   TDateTime aMorningShadeEnd, TDateTime aEveningShadeStart)
 {
   TIrradianceDetail d;
-  d.Altitude = altitude;
-  d.Azimuth = azimuth;
-  if (altitude <= 0)
+  d.Altitude = aAltitude;
+  d.Azimuth = aAzimuth;
+  if (aAltitude <= 0)
     return d;  // night: no diffuse light either
 
-  const double h = altitude;
+  const double h = aAltitude;
   const double sinH = std::sin(h * kDegToRad);
-  if (!BeamShaded(instant, morningShadeEnd, eveningShadeStart)) {
-    d.DayOfYear = DayOfTheYear(instant);
+  if (!BeamShaded(aInstant, aMorningShadeEnd, aEveningShadeStart)) {
+    d.DayOfYear = DayOfTheYear(aInstant);
     d.ExtraTerrestrial =
         kSolarConstant * (1 + 0.0334 * std::cos(2 * std::numbers::pi * (d.DayOfYear - 2.7206) / 365.25));
-    d.Pressure = setting.Pressure;
+    d.Pressure = aSetting.Pressure;
     // Kasten's air mass, scaled by the site's pressure (15198.75 = 0.15 × 101325).
     d.AirMass = d.Pressure / (kSeaLevelPressure * sinH + 15198.75 * std::pow(h + 3.885, -1.253));
     d.RayleighThickness = 1 / (0.9 * d.AirMass + 9.4);
-    d.LinkeTurbidity = setting.LinkeTurbidity;
+    d.LinkeTurbidity = aSetting.LinkeTurbidity;
     d.Beam = d.ExtraTerrestrial * std::exp(-d.LinkeTurbidity * d.RayleighThickness * d.AirMass);
   }
 
-  const double cosTilt = setting.CosTilt;
+  const double cosTilt = aSetting.CosTilt;
   // Sky diffuse light, then light reflected by the ground.
   // Both powers of sin h from one logarithm.
   const double logSinH = std::log(sinH);
   d.Diffuse = 125 * std::exp(0.4 * logSinH) * (1 + cosTilt) / 2 +
               211.86 * std::exp(1.22 * logSinH) * (1 - cosTilt) / 2;
-  d.CosIncidence = std::cos((position.Orientation - azimuth) * kDegToRad) * setting.SinTilt *
+  d.CosIncidence = std::cos((aPosition.Orientation - aAzimuth) * kDegToRad) * aSetting.SinTilt *
                        std::cos(h * kDegToRad) +
                    cosTilt * sinH;
   d.CosIncidence = std::max(d.CosIncidence, 0.0);
@@ -87,21 +87,21 @@ TIrradianceDetail IrradianceForSun(const TGPSPosition &position, const TIrradian
   return d;
 }
 
-TIrradianceDetail GetIrradianceDetail(const TGPSPosition &position, TDateTime instant,
-                                      double temperature, double humidity,
-                                      TDateTime morningShadeEnd, TDateTime eveningShadeStart)
+TIrradianceDetail GetIrradianceDetail(const TGPSPosition &aPosition, TDateTime aInstant,
+                                      double aTemperature, double aHumidity,
+                                      TDateTime aMorningShadeEnd, TDateTime aEveningShadeStart)
 {
   double altitude = 0;
   double azimuth = 0;
-  GetSunHorizontal(position, instant, altitude, azimuth);
-  return IrradianceForSun(position, GetIrradianceSetting(position, temperature, humidity), instant,
-                          altitude, azimuth, morningShadeEnd, eveningShadeStart);
+  GetSunHorizontal(aPosition, aInstant, altitude, azimuth);
+  return IrradianceForSun(aPosition, GetIrradianceSetting(aPosition, aTemperature, aHumidity), aInstant,
+                          altitude, azimuth, aMorningShadeEnd, aEveningShadeStart);
 }
 
-double GetIrradiance(const TGPSPosition &position, TDateTime instant, double temperature,
-                     double humidity, TDateTime morningShadeEnd, TDateTime eveningShadeStart)
+double GetIrradiance(const TGPSPosition &aPosition, TDateTime aInstant, double aTemperature,
+                     double aHumidity, TDateTime aMorningShadeEnd, TDateTime aEveningShadeStart)
 {
-  return GetIrradianceDetail(position, instant, temperature, humidity, morningShadeEnd,
-                             eveningShadeStart)
+  return GetIrradianceDetail(aPosition, aInstant, aTemperature, aHumidity, aMorningShadeEnd,
+                             aEveningShadeStart)
       .Global;
 }

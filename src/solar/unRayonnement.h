@@ -9,7 +9,7 @@
 
 // Linke turbidity factor from the sky colour, the air temperature (°C) and the relative
 // humidity (fraction).
-double GetLinkeTurbidity(TAngstromCoeff colour, double temperature, double humidity);
+double GetLinkeTurbidity(TAngstromCoeff aColour, double aTemperature, double aHumidity);
 
 // Every step of one evaluation; the beam terms stay 0 when the Sun is down or the
 // plane is in shade.
@@ -30,11 +30,11 @@ struct TIrradianceDetail {
 
 // Global irradiance (W/m²) on the plane of position at instant (UT) under a clear sky.
 // Shade times are date-times of which only the time of day counts; 0 means none.
-double GetIrradiance(const TGPSPosition &position, TDateTime instant, double temperature,
-                     double humidity, TDateTime morningShadeEnd, TDateTime eveningShadeStart);
-TIrradianceDetail GetIrradianceDetail(const TGPSPosition &position, TDateTime instant,
-                                      double temperature, double humidity,
-                                      TDateTime morningShadeEnd, TDateTime eveningShadeStart);
+double GetIrradiance(const TGPSPosition &aPosition, TDateTime aInstant, double aTemperature,
+                     double aHumidity, TDateTime aMorningShadeEnd, TDateTime aEveningShadeStart);
+TIrradianceDetail GetIrradianceDetail(const TGPSPosition &aPosition, TDateTime aInstant,
+                                      double aTemperature, double aHumidity,
+                                      TDateTime aMorningShadeEnd, TDateTime aEveningShadeStart);
 // What stays the same from one instant to the next at a site under a given climate:
 // the plane's tilt terms, the site's pressure and the Linke turbidity of the sky.
 struct TIrradianceSetting {
@@ -43,10 +43,10 @@ struct TIrradianceSetting {
   double Pressure = 0;        // Pa
   double LinkeTurbidity = 0;  // for the clamped humidity
 };
-TIrradianceSetting GetIrradianceSetting(const TGPSPosition &position, double temperature,
-                                        double humidity);
+TIrradianceSetting GetIrradianceSetting(const TGPSPosition &aPosition, double aTemperature,
+                                        double aHumidity);
 
 // The irradiance with the Sun's altitude and azimuth at instant already computed.
-TIrradianceDetail IrradianceForSun(const TGPSPosition &position, const TIrradianceSetting &setting,
-                                   TDateTime instant, double altitude, double azimuth,
-                                   TDateTime morningShadeEnd, TDateTime eveningShadeStart);
+TIrradianceDetail IrradianceForSun(const TGPSPosition &aPosition, const TIrradianceSetting &aSetting,
+                                   TDateTime aInstant, double aAltitude, double aAzimuth,
+                                   TDateTime aMorningShadeEnd, TDateTime aEveningShadeStart);

@@ -17,8 +17,8 @@ void Rotate(double &aSin, double &aCos, double aStepSin, double aStepCos)
 TSeriesStep::TSeriesStep(TDateTime aStep)
 {
   const TVSOPTerm *terms = VSOPEarthTerms();
-  const double deltaTau = aStep / DaysPerJulianMillennium;
-  for (int i = 0; i < VSOPEarthTermTotal; ++i) {
+  const double deltaTau = aStep / kDaysPerJulianMillennium;
+  for (int i = 0; i < kVSOPEarthTermTotal; ++i) {
     FCos[i] = std::cos(terms[i].C * deltaTau);
     FSin[i] = std::sin(terms[i].C * deltaTau);
     FAmplitude[i] = terms[i].A;
@@ -26,11 +26,11 @@ TSeriesStep::TSeriesStep(TDateTime aStep)
   for (int coordinate = 0; coordinate < 3; ++coordinate)
     for (int power = 0; power < 6; ++power)
       FRanges[coordinate][power] = VSOPEarthSeries(static_cast<TVSOPCoordinate>(coordinate), power);
-  const double deltaT = aStep / DaysPerJulianCentury;
-  FNutation.SinTwoSun = SinD(TwoSunRate * deltaT);
-  FNutation.CosTwoSun = CosD(TwoSunRate * deltaT);
-  FNutation.SinTwoMoon = SinD(TwoMoonRate * deltaT);
-  FNutation.CosTwoMoon = CosD(TwoMoonRate * deltaT);
+  const double deltaT = aStep / kDaysPerJulianCentury;
+  FNutation.SinTwoSun = SinD(kTwoSunRate * deltaT);
+  FNutation.CosTwoSun = CosD(kTwoSunRate * deltaT);
+  FNutation.SinTwoMoon = SinD(kTwoMoonRate * deltaT);
+  FNutation.CosTwoMoon = CosD(kTwoMoonRate * deltaT);
 }
 
 TSunTrack::TSunTrack(double aLatitude, double aLongitude, const TSeriesStep &aStep)
@@ -38,9 +38,9 @@ TSunTrack::TSunTrack(double aLatitude, double aLongitude, const TSeriesStep &aSt
 {
 }
 
-void TSunTrack::Start(TDateTime t)
+void TSunTrack::Start(TDateTime aT)
 {
-  const double tau = VSOPTau(t);
+  const double tau = VSOPTau(aT);
   const TVSOPTerm *terms = VSOPEarthTerms();
   TSums sums;
   for (int coordinate = 0; coordinate < 3; ++coordinate)
@@ -55,11 +55,11 @@ void TSunTrack::Start(TDateTime t)
       }
       sums[coordinate][power] = sum;
     }
-  FNutation = GetNutationArguments(NutationCenturies(t));
-  Locate(t, sums);
+  FNutation = GetNutationArguments(NutationCenturies(aT));
+  Locate(aT, sums);
 }
 
-void TSunTrack::Next(TDateTime t)
+void TSunTrack::Next(TDateTime aT)
 {
   // Rotate every term (independent, so the compiler may process them in pairs), then
   // sum each series with two partial sums.
@@ -67,7 +67,7 @@ void TSunTrack::Next(TDateTime t)
   const double *__restrict stepSin = FStep.FSin.data();
   double *__restrict c = FCos.data();
   double *__restrict s = FSin.data();
-  for (int i = 0; i < VSOPEarthTermTotal; ++i) {
+  for (int i = 0; i < kVSOPEarthTermTotal; ++i) {
     const double nextCos = c[i] * stepCos[i] - s[i] * stepSin[i];
     s[i] = s[i] * stepCos[i] + c[i] * stepSin[i];
     c[i] = nextCos;
@@ -91,32 +91,32 @@ void TSunTrack::Next(TDateTime t)
   const TNutationArguments &step = FStep.FNutation;
   Rotate(FNutation.SinTwoSun, FNutation.CosTwoSun, step.SinTwoSun, step.CosTwoSun);
   Rotate(FNutation.SinTwoMoon, FNutation.CosTwoMoon, step.SinTwoMoon, step.CosTwoMoon);
-  Locate(t, sums);
+  Locate(aT, sums);
 }
 
-void TSunTrack::Locate(TDateTime t, const TSums &aSums)
+void TSunTrack::Locate(TDateTime aT, const TSums &aSums)
 {
-  const double tau = VSOPTau(t);
+  const double tau = VSOPTau(aT);
   TVSOPCoordinates series;
   series.L = CombineVSOPSeries(aSums[static_cast<int>(TVSOPCoordinate::Longitude)], tau);
   series.B = CombineVSOPSeries(aSums[static_cast<int>(TVSOPCoordinate::Latitude)], tau);
   series.R = CombineVSOPSeries(aSums[static_cast<int>(TVSOPCoordinate::Radius)], tau);
 
-  const TNutation nutation = GetNutation(t, FNutation);
+  const TNutation nutation = GetNutation(aT, FNutation);
   SunPositionFromSeries(FPosition, series, tau, nutation);
-  EquatorialToHorizontalAt(FPosition, FLatitude, FLongitude, GetSiderealTime(t, nutation));
+  EquatorialToHorizontalAt(FPosition, FLatitude, FLongitude, GetSiderealTime(aT, nutation));
 }
 
-TRiseSet TrackedRiseSet(TDateTime t, double latitude, double longitude)
+TRiseSet TrackedRiseSet(TDateTime aT, double aLatitude, double aLongitude)
 {
-  static const TSeriesStep oneDay(1.0);
-  const TDateTime day = std::trunc(t);
-  TSunTrack track(latitude, longitude, oneDay);
+  static const TSeriesStep kOneDay(1.0);
+  const TDateTime day = std::trunc(aT);
+  TSunTrack track(aLatitude, aLongitude, kOneDay);
   track.Start(day - 1);
   const TBodyPosition before = track.Position();
   track.Next(day);
   const TBodyPosition today = track.Position();
   track.Next(day + 1);
   return RiseSetFromPositions(day, before, today, track.Position(), GetSiderealTime(day),
-                              latitude, longitude);
+                              aLatitude, aLongitude);
 }

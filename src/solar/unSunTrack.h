@@ -13,7 +13,7 @@
 
 #include <array>
 
-using TTermValues = std::array<double, VSOPEarthTermTotal>;
+using TTermValues = std::array<double, kVSOPEarthTermTotal>;
 
 // The rotation of every series term over one step of time.
 class TSeriesStep {
@@ -35,9 +35,9 @@ public:
   TSunTrack(double aLatitude, double aLongitude, const TSeriesStep &aStep);
 
   // Evaluates the series afresh at t.
-  void Start(TDateTime t);
+  void Start(TDateTime aT);
   // Moves one step on; t is the instant one step after the previous one.
-  void Next(TDateTime t);
+  void Next(TDateTime aT);
 
   const TBodyPosition &Position() const { return FPosition; }
   double Altitude() const { return FPosition.Altitude; }
@@ -45,7 +45,7 @@ public:
 
 private:
   using TSums = double[3][6];
-  void Locate(TDateTime t, const TSums &aSums);
+  void Locate(TDateTime aT, const TSums &aSums);
 
   TLatitudeTerms FLatitude;
   double FLongitude;
@@ -58,4 +58,4 @@ private:
 
 // GetSunRiseSet with the three daily Sun positions taken one day apart on the series'
 // recurrences; for the daylight of simulated days.
-TRiseSet TrackedRiseSet(TDateTime t, double latitude, double longitude);
+TRiseSet TrackedRiseSet(TDateTime aT, double aLatitude, double aLongitude);

@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr double kDegToRad = DegreesToRadians;
-constexpr double kRadToDeg = RadiansToDegrees;
+constexpr double kDegToRad = kDegreesToRadians;
+constexpr double kRadToDeg = kRadiansToDegrees;
 
 // Frame-tie constants of the FK5 conversion, 0.09033″ and 0.03916″.
 const double kFK5LongitudeShift = 0.09033 / 3600.0 * kDegToRad;
@@ -16,71 +16,71 @@ const double kFK5Tilt = 0.03916 / 3600.0 * kDegToRad;
 // Constant of annual aberration, arcseconds at 1 AU.
 constexpr double kAberration = 20.4898;
 
-double EvaluateCoordinate(TVSOPCoordinate coordinate, double tau)
+double EvaluateCoordinate(TVSOPCoordinate aCoordinate, double aTau)
 {
   double sums[6];
   for (int power = 0; power < 6; ++power) {
-    const TVSOPSeriesRange range = VSOPEarthSeries(coordinate, power);
-    sums[power] = EvaluateVSOPSeries(range.First, range.Count, tau);
+    const TVSOPSeriesRange range = VSOPEarthSeries(aCoordinate, power);
+    sums[power] = EvaluateVSOPSeries(range.First, range.Count, aTau);
   }
-  return CombineVSOPSeries(sums, tau);
+  return CombineVSOPSeries(sums, aTau);
 }
 
 }  // namespace
 
-double DateTimeToJulian(TDateTime t) { return t + JulianDayOffset; }
+double DateTimeToJulian(TDateTime aT) { return aT + kJulianDayOffset; }
 
-double VSOPTau(TDateTime t) { return (t - J2000Base - 0.5) / DaysPerJulianMillennium; }
+double VSOPTau(TDateTime aT) { return (aT - kJ2000Base - 0.5) / kDaysPerJulianMillennium; }
 
-double EvaluateVSOPSeries(int first, int count, double tau)
+double EvaluateVSOPSeries(int aFirst, int aCount, double aTau)
 {
   // Placeholder terms (A = 0) contribute exactly nothing, so every term is summed.
-  const TVSOPTerm *terms = VSOPEarthTerms() + first;
+  const TVSOPTerm *terms = VSOPEarthTerms() + aFirst;
   double sum = 0;
-  for (int i = 0; i < count; ++i)
-    sum += terms[i].A * std::cos(terms[i].B + terms[i].C * tau);
+  for (int i = 0; i < aCount; ++i)
+    sum += terms[i].A * std::cos(terms[i].B + terms[i].C * aTau);
   return sum;
 }
 
-double CombineVSOPSeries(const double (&s)[6], double tau)
+double CombineVSOPSeries(const double (&aS)[6], double aTau)
 {
-  return (((((s[5] * tau + s[4]) * tau + s[3]) * tau + s[2]) * tau + s[1]) * tau + s[0]) * 1e-8;
+  return (((((aS[5] * aTau + aS[4]) * aTau + aS[3]) * aTau + aS[2]) * aTau + aS[1]) * aTau + aS[0]) * 1e-8;
 }
 
-TVSOPCoordinates EvaluateVSOPEarth(double tau)
+TVSOPCoordinates EvaluateVSOPEarth(double aTau)
 {
   TVSOPCoordinates c;
-  c.R = EvaluateCoordinate(TVSOPCoordinate::Radius, tau);
-  c.L = EvaluateCoordinate(TVSOPCoordinate::Longitude, tau);
-  c.B = EvaluateCoordinate(TVSOPCoordinate::Latitude, tau);
+  c.R = EvaluateCoordinate(TVSOPCoordinate::Radius, aTau);
+  c.L = EvaluateCoordinate(TVSOPCoordinate::Longitude, aTau);
+  c.B = EvaluateCoordinate(TVSOPCoordinate::Latitude, aTau);
   return c;
 }
 
-void DynamicToFK5(double tau, double &longitude, double &latitude)
+void DynamicToFK5(double aTau, double &aLongitude, double &aLatitude)
 {
-  const double T = 10.0 * tau;
-  const double lPrime = longitude + T * (-1.397 - 0.00031 * T) * kDegToRad;
+  const double T = 10.0 * aTau;
+  const double lPrime = aLongitude + T * (-1.397 - 0.00031 * T) * kDegToRad;
   const double cosL = std::cos(lPrime);
   const double sinL = std::sin(lPrime);
-  longitude = longitude - kFK5LongitudeShift + kFK5Tilt * (cosL + sinL) * std::tan(latitude);
-  latitude = latitude + kFK5Tilt * (cosL - sinL);
+  aLongitude = aLongitude - kFK5LongitudeShift + kFK5Tilt * (cosL + sinL) * std::tan(aLatitude);
+  aLatitude = aLatitude + kFK5Tilt * (cosL - sinL);
 }
 
-void GetHeliocentricPosition(TDateTime t, double &L, double &B, double &R)
+void GetHeliocentricPosition(TDateTime aT, double &aL, double &aB, double &aR)
 {
-  const double tau = VSOPTau(t);
+  const double tau = VSOPTau(aT);
   TVSOPCoordinates c = EvaluateVSOPEarth(tau);
   DynamicToFK5(tau, c.L, c.B);
-  L = Normalize360(c.L * kRadToDeg);
-  B = c.B * kRadToDeg;
-  R = c.R;
+  aL = Normalize360(c.L * kRadToDeg);
+  aB = c.B * kRadToDeg;
+  aR = c.R;
 }
 
-double NutationCenturies(TDateTime t) { return (DateTimeToJulian(t) - JulianDayJ2000) / DaysPerJulianCentury; }
+double NutationCenturies(TDateTime aT) { return (DateTimeToJulian(aT) - kJulianDayJ2000) / kDaysPerJulianCentury; }
 
-TNutationArguments GetNutationArguments(double centuries)
+TNutationArguments GetNutationArguments(double aCenturies)
 {
-  const double T = centuries;
+  const double T = aCenturies;
   const double sunMeanLongitude = 280.4665 + 36000.7698 * T;
   const double moonMeanLongitude = 218.3165 + 481267.8813 * T;
   TNutationArguments a;
@@ -91,9 +91,9 @@ TNutationArguments GetNutationArguments(double centuries)
   return a;
 }
 
-TNutation GetNutation(TDateTime t, const TNutationArguments &arguments)
+TNutation GetNutation(TDateTime aT, const TNutationArguments &aArguments)
 {
-  const double T = NutationCenturies(t);
+  const double T = NutationCenturies(aT);
   const double omega = Normalize360(125.04452 - 1934.136261 * T + 0.0020708 * T * T + T * T * T / 450000.0);
   const double sinOmega = SinD(omega);
   const double cosOmega = CosD(omega);
@@ -101,11 +101,11 @@ TNutation GetNutation(TDateTime t, const TNutationArguments &arguments)
   const double sinTwoOmega = 2 * sinOmega * cosOmega;
   const double cosTwoOmega = 1 - 2 * sinOmega * sinOmega;
   TNutation n;
-  n.DeltaPsi = (-17.20 * sinOmega - 1.32 * arguments.SinTwoSun - 0.23 * arguments.SinTwoMoon +
+  n.DeltaPsi = (-17.20 * sinOmega - 1.32 * aArguments.SinTwoSun - 0.23 * aArguments.SinTwoMoon +
                 0.21 * sinTwoOmega) /
                3600.0;
   n.Epsilon = (84381.448 - 46.8150 * T - 0.00059 * T * T + 0.001813 * T * T * T +
-               9.20 * cosOmega + 0.57 * arguments.CosTwoSun + 0.10 * arguments.CosTwoMoon -
+               9.20 * cosOmega + 0.57 * aArguments.CosTwoSun + 0.10 * aArguments.CosTwoMoon -
                0.09 * cosTwoOmega) /
               3600.0;
   n.SinEpsilon = SinD(n.Epsilon);
@@ -113,50 +113,50 @@ TNutation GetNutation(TDateTime t, const TNutationArguments &arguments)
   return n;
 }
 
-TNutation GetNutation(TDateTime t) { return GetNutation(t, GetNutationArguments(NutationCenturies(t))); }
+TNutation GetNutation(TDateTime aT) { return GetNutation(aT, GetNutationArguments(NutationCenturies(aT))); }
 
-void GetNutation(TDateTime t, double &deltaPsi, double &epsilon)
+void GetNutation(TDateTime aT, double &aDeltaPsi, double &aEpsilon)
 {
-  const TNutation n = GetNutation(t);
-  deltaPsi = n.DeltaPsi;
-  epsilon = n.Epsilon;
+  const TNutation n = GetNutation(aT);
+  aDeltaPsi = n.DeltaPsi;
+  aEpsilon = n.Epsilon;
 }
 
-void EclipticToEquatorial(TBodyPosition &p, const TNutation &nutation)
+void EclipticToEquatorial(TBodyPosition &aP, const TNutation &aNutation)
 {
-  p.EclipticLongitude = Normalize360(p.EclipticLongitude + nutation.DeltaPsi);
-  const double lambda = p.EclipticLongitude;
-  const double beta = p.EclipticLatitude;
-  const double sinEpsilon = nutation.SinEpsilon;
-  const double cosEpsilon = nutation.CosEpsilon;
+  aP.EclipticLongitude = Normalize360(aP.EclipticLongitude + aNutation.DeltaPsi);
+  const double lambda = aP.EclipticLongitude;
+  const double beta = aP.EclipticLatitude;
+  const double sinEpsilon = aNutation.SinEpsilon;
+  const double cosEpsilon = aNutation.CosEpsilon;
   const double sinBeta = SinD(beta);
   const double cosBeta = CosD(beta);
-  p.RightAscension = ArcTan2D(SinD(lambda) * cosEpsilon - sinBeta / cosBeta * sinEpsilon, CosD(lambda));
-  p.Declination = ArcSinD(sinBeta * cosEpsilon + cosBeta * sinEpsilon * SinD(lambda));
+  aP.RightAscension = ArcTan2D(SinD(lambda) * cosEpsilon - sinBeta / cosBeta * sinEpsilon, CosD(lambda));
+  aP.Declination = ArcSinD(sinBeta * cosEpsilon + cosBeta * sinEpsilon * SinD(lambda));
 }
 
-void EclipticToEquatorial(TBodyPosition &p, TDateTime t)
+void EclipticToEquatorial(TBodyPosition &aP, TDateTime aT)
 {
-  EclipticToEquatorial(p, GetNutation(t));
+  EclipticToEquatorial(aP, GetNutation(aT));
 }
 
-void SunPositionFromSeries(TBodyPosition &p, TVSOPCoordinates series, double tau,
-                           const TNutation &nutation)
+void SunPositionFromSeries(TBodyPosition &aP, TVSOPCoordinates aSeries, double aTau,
+                           const TNutation &aNutation)
 {
-  DynamicToFK5(tau, series.L, series.B);
-  const double L = Normalize360(series.L * kRadToDeg);
-  const double B = series.B * kRadToDeg;
-  const double R = series.R;
+  DynamicToFK5(aTau, aSeries.L, aSeries.B);
+  const double L = Normalize360(aSeries.L * kRadToDeg);
+  const double B = aSeries.B * kRadToDeg;
+  const double R = aSeries.R;
   // Geocentric longitude of the Sun, less the annual aberration.
   const double theta = L + 180.0 - kAberration / 3600.0 / R;
-  p.EclipticLongitude = Normalize360(theta);
-  p.EclipticLatitude = -B;
-  p.Distance = R * KilometresPerAU;
-  EclipticToEquatorial(p, nutation);
+  aP.EclipticLongitude = Normalize360(theta);
+  aP.EclipticLatitude = -B;
+  aP.Distance = R * kKilometresPerAU;
+  EclipticToEquatorial(aP, aNutation);
 }
 
-void GetSunPosition(TBodyPosition &p, TDateTime t)
+void GetSunPosition(TBodyPosition &aP, TDateTime aT)
 {
-  const double tau = VSOPTau(t);
-  SunPositionFromSeries(p, EvaluateVSOPEarth(tau), tau, GetNutation(t));
+  const double tau = VSOPTau(aT);
+  SunPositionFromSeries(aP, EvaluateVSOPEarth(tau), tau, GetNutation(aT));
 }

@@ -20,9 +20,9 @@ struct TVSOPSeriesRange {
 };
 
 // The number of terms of the abridged table (the build checks it against the data).
-inline constexpr int VSOPEarthTermTotal = 199;
+inline constexpr int kVSOPEarthTermTotal = 199;
 
 // Every term, grouped L0..L5, B0..B5, R0..R5.
 const TVSOPTerm *VSOPEarthTerms();
 // power 0..5; a series with no term has Count 0.
-TVSOPSeriesRange VSOPEarthSeries(TVSOPCoordinate coordinate, int power);
+TVSOPSeriesRange VSOPEarthSeries(TVSOPCoordinate aCoordinate, int aPower);

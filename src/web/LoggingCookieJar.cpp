@@ -3,19 +3,19 @@
 #include <QDateTime>
 #include <QNetworkCookie>
 
-TLoggingCookieJar::TLoggingCookieJar(std::function<void(const QString &)> aLog, QObject *parent)
-    : QNetworkCookieJar(parent), FLog(std::move(aLog))
+TLoggingCookieJar::TLoggingCookieJar(std::function<void(const QString &)> aLog, QObject *aParent)
+    : QNetworkCookieJar(aParent), FLog(std::move(aLog))
 {
 }
 
-bool TLoggingCookieJar::setCookiesFromUrl(const QList<QNetworkCookie> &cookieList, const QUrl &url)
+bool TLoggingCookieJar::setCookiesFromUrl(const QList<QNetworkCookie> &aCookieList, const QUrl &aUrl)
 {
-  for (QNetworkCookie cookie : cookieList) {
-    cookie.normalize(url);
+  for (QNetworkCookie cookie : aCookieList) {
+    cookie.normalize(aUrl);
     if (FLog)
       FLog(Describe(cookie));
   }
-  return QNetworkCookieJar::setCookiesFromUrl(cookieList, url);
+  return QNetworkCookieJar::setCookiesFromUrl(aCookieList, aUrl);
 }
 
 QList<QNetworkCookie> TLoggingCookieJar::cookiesForUrl(const QUrl &) const { return {}; }

@@ -8,10 +8,10 @@
 
 class TLoggingCookieJar final : public QNetworkCookieJar {
 public:
-  explicit TLoggingCookieJar(std::function<void(const QString &)> aLog, QObject *parent = nullptr);
+  explicit TLoggingCookieJar(std::function<void(const QString &)> aLog, QObject *aParent = nullptr);
 
-  bool setCookiesFromUrl(const QList<QNetworkCookie> &cookieList, const QUrl &url) override;
-  QList<QNetworkCookie> cookiesForUrl(const QUrl &url) const override;
+  bool setCookiesFromUrl(const QList<QNetworkCookie> &aCookieList, const QUrl &aUrl) override;
+  QList<QNetworkCookie> cookiesForUrl(const QUrl &aUrl) const override;
 
   // "NewCookie: name=value, Domain=..., Path=..." with expiry and flags.
   static QString Describe(const QNetworkCookie &aCookie);

@@ -55,10 +55,10 @@ QRegularExpression Expression(const QString &aPattern)
 }
 
 // aHead followed by n number groups separated by blanks, then "<br>".
-QString NumberLine(const QString &aHead, int n, const QString &aNumber)
+QString NumberLine(const QString &aHead, int aN, const QString &aNumber)
 {
   QString pattern = aHead + QStringLiteral("\\s+(") + aNumber + QLatin1Char(')');
-  for (int i = 1; i < n; ++i)
+  for (int i = 1; i < aN; ++i)
     pattern += QStringLiteral("\\s+(") + aNumber + QLatin1Char(')');
   return pattern + QStringLiteral("<br>");
 }
@@ -70,33 +70,33 @@ double Number(const QString &aText)
   return ok ? value : 0.0;
 }
 
-QString Cells(const QRegularExpressionMatch &aMatch, int n)
+QString Cells(const QRegularExpressionMatch &aMatch, int aN)
 {
   QString row;
-  for (int i = 1; i <= n; ++i)
+  for (int i = 1; i <= aN; ++i)
     row = FormatArgs(QStringLiteral("%s <td>%s</td>"), row, aMatch.captured(i));
   return row;
 }
 
-QString TableHead(QString html, bool aTwoAxis)
+QString TableHead(QString aHtml, bool aTwoAxis)
 {
   if (aTwoAxis) {
-    ReplaceFirst(html, QStringLiteral("Fixed angle\t\t\t\t\tTwo-axis system<br>"),
+    ReplaceFirst(aHtml, QStringLiteral("Fixed angle\t\t\t\t\tTwo-axis system<br>"),
                  QStringLiteral("<table>\r\n<tr><th>&nbsp;</th> <th colspan=\"5\">Inclinaison fixée</th> "
                                 "<th colspan=\"5\">Trackeur 2D</th></tr>"));
-    ReplaceFirst(html,
+    ReplaceFirst(aHtml,
                  QStringLiteral("Month\t\tE_d\t\tE_m\t\tH(i)_d\t\tH(i)_m\t\tSD_m\t\tE_d\t\tE_m\t\tH(i)_d\t\tH(i)_m\t\tSD_m<br>"),
                  QStringLiteral("<tr><th>Mois</th> <th>E_d</th> <th>E_m</th> <th>H(i)_d</th> <th>H(i)_m</th> "
                                 "<th>SD_m</th> <th>E_d</th> <th>E_m</th> <th>H(i)_d</th> <th>H(i)_m</th> "
                                 "<th>SD_m</th></tr>"));
   } else {
-    ReplaceFirst(html, QStringLiteral("Fixed angle<br>"),
+    ReplaceFirst(aHtml, QStringLiteral("Fixed angle<br>"),
                  QStringLiteral("<table>\r\n<tr><th>&nbsp;</th> <th colspan=\"5\">Inclinaison fixée</th></tr>"));
-    ReplaceFirst(html, QStringLiteral("Month\t\tE_d\t\tE_m\t\tH(i)_d\t\tH(i)_m\t\tSD_m<br>"),
+    ReplaceFirst(aHtml, QStringLiteral("Month\t\tE_d\t\tE_m\t\tH(i)_d\t\tH(i)_m\t\tSD_m<br>"),
                  QStringLiteral("<tr><th>Mois</th> <th>E_d</th> <th>E_m</th> <th>H(i)_d</th> <th>H(i)_m</th> "
                                 "<th>SD_m</th></tr>"));
   }
-  return html;
+  return aHtml;
 }
 
 struct TLosses {
@@ -105,26 +105,26 @@ struct TLosses {
 };
 
 // Notes the four figures of a loss line and removes the line.
-void TakeLosses(QString &html, const QString &aHead, QStringList &aFigures)
+void TakeLosses(QString &aHtml, const QString &aHead, QStringList &aFigures)
 {
   const QRegularExpressionMatch match =
-      Expression(NumberLine(aHead, 4, QStringLiteral("[-\\d\\.]+"))).match(html);
+      Expression(NumberLine(aHead, 4, QStringLiteral("[-\\d\\.]+"))).match(aHtml);
   if (!match.hasMatch())
     return;
   for (int i = 0; i < 4; ++i)
     aFigures[i] = match.captured(i + 1);
-  ReplaceFirst(html, match.captured(0), QString());
+  ReplaceFirst(aHtml, match.captured(0), QString());
 }
 
 QString LossTable(const TLosses &aLosses, bool aTwoAxis)
 {
-  static const QStringList labels{QStringLiteral("&nbsp;"), QStringLiteral("Perte Angle d'incidence (%)"),
+  static const QStringList kLabels{QStringLiteral("&nbsp;"), QStringLiteral("Perte Angle d'incidence (%)"),
                                   QStringLiteral("Effets spectraux (%)"),
                                   QStringLiteral("Perte température et irradiance faible (%)"),
                                   QStringLiteral("Pertes totales (%)")};
   QString table = QStringLiteral("<br><table>\r\n");
   for (int row = 0; row < 5; ++row) {
-    table += kLeftCell + labels[row] + QStringLiteral("</td><td>") +
+    table += kLeftCell + kLabels[row] + QStringLiteral("</td><td>") +
              (row == 0 ? QStringLiteral("Inclinaison fixée") : aLosses.Fixed[row - 1]) + QStringLiteral("</td>");
     if (aTwoAxis)
       table += QStringLiteral("<td>") + (row == 0 ? QStringLiteral("Trackeur 2D") : aLosses.TwoAxis[row - 1]) +
@@ -136,10 +136,10 @@ QString LossTable(const TLosses &aLosses, bool aTwoAxis)
 
 }  // namespace
 
-void BuildReport(QString &html, int &Production, bool aTwoAxis)
+void BuildReport(QString &aHtml, int &aProduction, bool aTwoAxis)
 {
   const int n = aTwoAxis ? 10 : 5;
-  QString body = html;
+  QString body = aHtml;
   body.replace(kCrLf, QStringLiteral("<br>\r\n"));
   body = QStringLiteral("<!DOCTYPE html>\r\n") + QStringLiteral("<html>\r\n<head>\r\n<style>\r\n") +
          QStringLiteral("  table, th, td {border: 1px solid black;}\r\n") +
@@ -162,17 +162,17 @@ void BuildReport(QString &html, int &Production, bool aTwoAxis)
       sums[s] += Number(match.captured(columns[s]));
     ReplaceFirst(body, match.captured(0), row);
   }
-  Production = RoundToInt(sums[0]);
+  aProduction = RoundToInt(sums[0]);
 
   const QRegularExpressionMatch year =
       Expression(NumberLine(QStringLiteral("Year"), n, QStringLiteral("[\\d\\.]+"))).match(body);
   if (year.hasMatch()) {
     QString row = kLeftCell + QStringLiteral("Année</td>") + Cells(year, n) + QStringLiteral("</tr>\r\n");
-    row += kLeftCell + QStringLiteral("Total</td><td>&nbsp;</td>") + FormatArgs(QStringLiteral("<td>%d</td>"), Production) +
+    row += kLeftCell + QStringLiteral("Total</td><td>&nbsp;</td>") + FormatArgs(QStringLiteral("<td>%d</td>"), aProduction) +
            FormatArgs(QStringLiteral("<td>&nbsp;</td><td>%.0f</td><td>%.0f</td>"), sums[1], sums[2]);
     if (aTwoAxis) {
-      Production = RoundToInt(sums[3]);
-      row += QStringLiteral("<td>&nbsp;</td>") + FormatArgs(QStringLiteral("<td>%d</td>"), Production) +
+      aProduction = RoundToInt(sums[3]);
+      row += QStringLiteral("<td>&nbsp;</td>") + FormatArgs(QStringLiteral("<td>%d</td>"), aProduction) +
              FormatArgs(QStringLiteral("<td>&nbsp;</td><td>%.0f</td><td>%.0f</td>"), sums[4], sums[5]);
     }
     row += QStringLiteral("</tr></table>\r\n");
@@ -192,19 +192,19 @@ void BuildReport(QString &html, int &Production, bool aTwoAxis)
   body.replace(QStringLiteral("decimal degrees"), QStringLiteral("degré décimal"));
   for (const auto &[english, french] : kFrenchLabels)
     ReplaceFirst(body, QString::fromUtf8(english), QString::fromUtf8(french));
-  html = body;
+  aHtml = body;
 }
 
-bool TdtmPVGis::DoRequest(int &Production, QString &html)
+bool TdtmPVGis::DoRequest(int &aProduction, QString &aHtml)
 {
   if (!DoRequest(TPVGIS_Computation::gisPVCalc)) {
     UserDialogs().ShowMessage(BadRequest() ? QStringLiteral("Localisation dans la mer !")
                                            : QStringLiteral("La requête a échouée"));
     return false;
   }
-  html = ResponseString().join(kCrLf);
-  BuildReport(html, Production, PVGisList().TwoAxis());
-  FResponseString = html.split(kCrLf);
+  aHtml = ResponseString().join(kCrLf);
+  BuildReport(aHtml, aProduction, PVGisList().TwoAxis());
+  FResponseString = aHtml.split(kCrLf);
   QFile file(DataPath() + QStringLiteral("pvgis.htm"));
   if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
     file.write((FResponseString.join(kCrLf) + kCrLf).toUtf8());

@@ -7,4 +7,4 @@
 // Turns html (the answer's lines joined by CR LF) into the report page and sets
 // Production to the yearly production (the two-axis one in two-axis mode when the answer
 // has its year line).
-void BuildReport(QString &html, int &Production, bool aTwoAxis);
+void BuildReport(QString &aHtml, int &aProduction, bool aTwoAxis);

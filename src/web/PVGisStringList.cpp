@@ -69,24 +69,24 @@ void TPVGisStringList::SetMountingPlace(TPVGIS_Mounting aValue)
 
 void TPVGisStringList::SetPVTechChoice(TPVGIS_Techno aValue)
 {
-  static const QStringList names{QStringLiteral("crystSi"), QStringLiteral("CIS"),
+  static const QStringList kNames{QStringLiteral("crystSi"), QStringLiteral("CIS"),
                                  QStringLiteral("CdTe"), QStringLiteral("Unknown")};
-  SetValue(QStringLiteral("pvtechchoice"), names[static_cast<int>(aValue)]);
+  SetValue(QStringLiteral("pvtechchoice"), kNames[static_cast<int>(aValue)]);
 }
 
 void TPVGisStringList::SetPV_DataBase(TPVGIS_Base aValue)
 {
-  static const QStringList names{QStringLiteral("PVGIS-SARAH"), QStringLiteral("PVGIS-CMSAF"),
+  static const QStringList kNames{QStringLiteral("PVGIS-SARAH"), QStringLiteral("PVGIS-CMSAF"),
                                  QStringLiteral("PVGIS-NSRDB"), QStringLiteral("PVGIS-ERA5"),
                                  QStringLiteral("PVGIS-COSMO")};
-  SetValue(QStringLiteral("raddatabase"), names[static_cast<int>(aValue)]);
+  SetValue(QStringLiteral("raddatabase"), kNames[static_cast<int>(aValue)]);
 }
 
 void TPVGisStringList::SetOutputFormatChoice(TPVGIS_Output aValue)
 {
-  static const QStringList names{QStringLiteral("window"), QStringLiteral("csv"),
+  static const QStringList kNames{QStringLiteral("window"), QStringLiteral("csv"),
                                  QStringLiteral("pdf"), QStringLiteral("basic")};
-  SetValue(QStringLiteral("outputformat"), names[static_cast<int>(aValue)]);
+  SetValue(QStringLiteral("outputformat"), kNames[static_cast<int>(aValue)]);
   IsCsvFormat = aValue == TPVGIS_Output::gisCSV;
   if (IsCsvFormat)
     SetPlotDataGraph(false);

@@ -12,11 +12,11 @@ QString &SettingsFileOverride()
   return fileName;
 }
 
-void Override(const QSettings &settings, const char *key, QString &value)
+void Override(const QSettings &aSettings, const char *aKey, QString &aValue)
 {
-  const QString stored = settings.value(QLatin1String(key)).toString().trimmed();
+  const QString stored = aSettings.value(QLatin1String(aKey)).toString().trimmed();
   if (!stored.isEmpty())
-    value = stored;
+    aValue = stored;
 }
 
 }  // namespace
@@ -50,15 +50,15 @@ TServiceSettings ServiceSettings()
   TServiceSettings result = DefaultServiceSettings();
   QSettings settings(ServiceSettingsFile(), QSettings::IniFormat);
   settings.beginGroup(QStringLiteral("Services"));
-  Override(settings, ServiceKeys::PVGisBase, result.PVGisBase);
-  Override(settings, ServiceKeys::PVCalcPath, result.PVCalcPath);
-  Override(settings, ServiceKeys::MRCalcPath, result.MRCalcPath);
-  Override(settings, ServiceKeys::DRCalcPath, result.DRCalcPath);
-  Override(settings, ServiceKeys::HorizonPath, result.HorizonPath);
-  Override(settings, ServiceKeys::BDPVHost, result.BDPVHost);
-  Override(settings, ServiceKeys::GeocodeAddress, result.GeocodeAddress);
-  Override(settings, ServiceKeys::TrustedCertificates, result.TrustedCertificates);
-  const int timeout = settings.value(QLatin1String(ServiceKeys::RequestTimeout)).toInt();
+  Override(settings, ServiceKeys::kPVGisBase, result.PVGisBase);
+  Override(settings, ServiceKeys::kPVCalcPath, result.PVCalcPath);
+  Override(settings, ServiceKeys::kMRCalcPath, result.MRCalcPath);
+  Override(settings, ServiceKeys::kDRCalcPath, result.DRCalcPath);
+  Override(settings, ServiceKeys::kHorizonPath, result.HorizonPath);
+  Override(settings, ServiceKeys::kBDPVHost, result.BDPVHost);
+  Override(settings, ServiceKeys::kGeocodeAddress, result.GeocodeAddress);
+  Override(settings, ServiceKeys::kTrustedCertificates, result.TrustedCertificates);
+  const int timeout = settings.value(QLatin1String(ServiceKeys::kRequestTimeout)).toInt();
   if (timeout > 0)
     result.RequestTimeout = timeout;
   settings.endGroup();

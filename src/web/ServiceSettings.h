@@ -22,15 +22,15 @@ struct TServiceSettings {
 
 // Keys of the [Services] section, in the order of the structure's fields.
 namespace ServiceKeys {
-inline constexpr const char *PVGisBase = "PVGisBase";
-inline constexpr const char *PVCalcPath = "PVCalcPath";
-inline constexpr const char *MRCalcPath = "MRCalcPath";
-inline constexpr const char *DRCalcPath = "DRCalcPath";
-inline constexpr const char *HorizonPath = "HorizonPath";
-inline constexpr const char *BDPVHost = "BDPVHost";
-inline constexpr const char *GeocodeAddress = "GeocodeAddress";
-inline constexpr const char *TrustedCertificates = "TrustedCertificates";
-inline constexpr const char *RequestTimeout = "RequestTimeout";
+inline constexpr const char *kPVGisBase = "PVGisBase";
+inline constexpr const char *kPVCalcPath = "PVCalcPath";
+inline constexpr const char *kMRCalcPath = "MRCalcPath";
+inline constexpr const char *kDRCalcPath = "DRCalcPath";
+inline constexpr const char *kHorizonPath = "HorizonPath";
+inline constexpr const char *kBDPVHost = "BDPVHost";
+inline constexpr const char *kGeocodeAddress = "GeocodeAddress";
+inline constexpr const char *kTrustedCertificates = "TrustedCertificates";
+inline constexpr const char *kRequestTimeout = "RequestTimeout";
 }  // namespace ServiceKeys
 
 // The addresses used when the settings file says nothing.

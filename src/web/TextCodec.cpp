@@ -13,38 +13,38 @@ constexpr std::array<char16_t, 32> kHighControls = {
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
-char EncodeChar(char16_t c)
+char EncodeChar(char16_t aC)
 {
-  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
-    return static_cast<char>(c);
+  if (aC < 0x80 || (aC >= 0xA0 && aC <= 0xFF))
+    return static_cast<char>(aC);
   for (std::size_t i = 0; i < kHighControls.size(); ++i)
-    if (kHighControls[i] != 0 && kHighControls[i] == c)
+    if (kHighControls[i] != 0 && kHighControls[i] == aC)
       return static_cast<char>(0x80 + i);
   return '?';
 }
 
-bool IsWindows1252(const QString &name)
+bool IsWindows1252(const QString &aName)
 {
-  const QString n = name.toLower();
+  const QString n = aName.toLower();
   return n == QLatin1String("windows-1252") || n == QLatin1String("cp1252") ||
          n == QLatin1String("x-cp1252");
 }
 
 QString CharsetOf(const QString &aContentType)
 {
-  static const QRegularExpression charset(QStringLiteral("charset\\s*=\\s*\"?([\\w.:-]+)"),
+  static const QRegularExpression kCharset(QStringLiteral("charset\\s*=\\s*\"?([\\w.:-]+)"),
                                           QRegularExpression::CaseInsensitiveOption);
-  const QRegularExpressionMatch match = charset.match(aContentType);
+  const QRegularExpressionMatch match = kCharset.match(aContentType);
   return match.hasMatch() ? match.captured(1) : QString();
 }
 
 // A character set declared inside an HTML or XML document.
 QString DeclaredCharset(const QByteArray &aBody)
 {
-  static const QRegularExpression declared(
+  static const QRegularExpression kDeclared(
       QStringLiteral("(?:charset|encoding)\\s*=\\s*[\"']?([\\w.:-]+)"),
       QRegularExpression::CaseInsensitiveOption);
-  const QRegularExpressionMatch match = declared.match(QString::fromLatin1(aBody.left(2048)));
+  const QRegularExpressionMatch match = kDeclared.match(QString::fromLatin1(aBody.left(2048)));
   return match.hasMatch() ? match.captured(1) : QString();
 }
 

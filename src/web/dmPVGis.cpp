@@ -132,26 +132,26 @@ int TdtmPVGis::GetAltitude(double aLatitude, double aLongitude)
   return RoundToInt(GetData(kElevation, true).toDouble());
 }
 
-bool TdtmPVGis::DoRequest(int &Production, int &Altitude)
+bool TdtmPVGis::DoRequest(int &aProduction, int &aAltitude)
 {
   if (!DoRequest(TPVGIS_Computation::gisPVCalc))
     return false;
-  Production = PageValue(1);
-  Altitude = RoundToInt(GetData(kElevation, true).toDouble());
+  aProduction = PageValue(1);
+  aAltitude = RoundToInt(GetData(kElevation, true).toDouble());
   return true;
 }
 
-int TdtmPVGis::PageValue(int n) const
+int TdtmPVGis::PageValue(int aN) const
 {
-  static const QRegularExpression value(
+  static const QRegularExpression kValue(
       QStringLiteral("<td align=\"right\" colspan=2 ><b>(.*)</b>"),
       QRegularExpression::CaseInsensitiveOption | QRegularExpression::InvertedGreedinessOption);
-  if (n < 1 || n > 3)
-    n = 3;
-  QRegularExpressionMatchIterator matches = value.globalMatch(FResponseString.join(QStringLiteral("\r\n")));
+  if (aN < 1 || aN > 3)
+    aN = 3;
+  QRegularExpressionMatchIterator matches = kValue.globalMatch(FResponseString.join(QStringLiteral("\r\n")));
   for (int i = 1; matches.hasNext(); ++i) {
     const QRegularExpressionMatch match = matches.next();
-    if (i < n)
+    if (i < aN)
       continue;
     bool ok = false;
     const double number = match.captured(1).trimmed().toDouble(&ok);

@@ -43,10 +43,10 @@ public:
   int GetAltitude(double aLatitude, double aLongitude);
   // Production request in page form: yearly production and elevation. False on failure
   // (both left untouched).
-  bool DoRequest(int &Production, int &Altitude);
+  bool DoRequest(int &aProduction, int &aAltitude);
   // Production request turned into the French HTML report, also saved as "pvgis.htm" in
   // DataPath. On failure shows why and leaves both untouched.
-  bool DoRequest(int &Production, QString &html);
+  bool DoRequest(int &aProduction, QString &aHtml);
   // Writes the last answer to aFileName, one line per line ("relief.csv" is proposed by
   // the window that asks for the name).
   bool SaveToFile(const QString &aFileName) const;
@@ -61,7 +61,7 @@ public:
 private:
   QString Query(TPVGIS_Computation aComputation) const;
   // The n-th bold right-aligned value of the result page (n outside 1..3 reads as 3).
-  int PageValue(int n) const;
+  int PageValue(int aN) const;
 
   std::unique_ptr<TCSVLoader> FCSVFile;
   QString FHorizonFile;

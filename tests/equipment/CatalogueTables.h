@@ -45,12 +45,12 @@ inline std::unique_ptr<TClientDataSet> MakeOnduleurTable()
   return t;
 }
 
-inline void AppendRecord(TClientDataSet &t, const TFieldValues &values)
+inline void AppendRecord(TClientDataSet &aT, const TFieldValues &aValues)
 {
-  t.Append();
-  for (const auto &[name, value] : values)
-    t.FieldByName(name).SetAsVariant(value);
-  t.Post();
+  aT.Append();
+  for (const auto &[name, value] : aValues)
+    aT.FieldByName(name).SetAsVariant(value);
+  aT.Post();
 }
 
 // The worked module as a catalogue record.

@@ -14,10 +14,10 @@
 
 namespace {
 
-constexpr int Width = 683;
-constexpr int Height = 136;
-const QColor Yellow(255, 255, 0), Magenta(255, 0, 255), Black(0, 0, 0), Red(255, 0, 0),
-    Green(0, 255, 0);
+constexpr int kWidth = 683;
+constexpr int kHeight = 136;
+const QColor kYellow(255, 255, 0), kMagenta(255, 0, 255), kBlack(0, 0, 0), kRed(255, 0, 0),
+    kGreen(0, 255, 0);
 
 struct Rendering {
   const char *name;
@@ -30,7 +30,7 @@ struct Rendering {
 struct Layout {
   int top, band, currentRow, w;
   double sv;
-  int X(double volts) const { return static_cast<int>(std::lround(volts * sv)); }
+  int X(double aVolts) const { return static_cast<int>(std::lround(aVolts * sv)); }
 };
 
 class Diagram : public ::testing::TestWithParam<Rendering> {
@@ -43,23 +43,23 @@ protected:
     onduleur.SetOnduleur(o);
     FitWorkedModule(onduleur.Module());
     onduleur.SetStringConfiguration(GetParam().strings);
-    onduleur.DrawOnduleur(Width, Height, 1000, image);
+    onduleur.DrawOnduleur(kWidth, kHeight, 1000, image);
 
     const int lh = QFontMetrics(onduleur.Font(), &image).height() + 1;
     layout.top = lh + 1;
-    layout.band = Height - 4 * lh - 17;
+    layout.band = kHeight - 4 * lh - 17;
     layout.currentRow = 2 * lh + layout.band + 6;
-    layout.w = Width - 12;
+    layout.w = kWidth - 12;
     const double uocCold = onduleur.Module().GetUoc(GetParam().strings, 1000, -10);
     layout.sv = layout.w / std::max(500.0, uocCold);
   }
-  QColor At(int x, int y) const { return image.pixelColor(x, y); }
+  QColor At(int aX, int aY) const { return image.pixelColor(aX, aY); }
   // Pure red pixels of a row inside the voltage band.
-  int RedPixelsInBand(int y) const
+  int RedPixelsInBand(int aY) const
   {
     int count = 0;
     for (int x = 1; x < layout.w - 1; ++x)
-      count += At(x, y) == Red;
+      count += At(x, aY) == kRed;
     return count;
   }
 
@@ -74,26 +74,26 @@ TEST_P(Diagram, VoltageBandCurrentLineAndNominalVoltage)
 {
   const Rendering &r = GetParam();
   const Layout &l = layout;
-  ASSERT_EQ(image.size(), QSize(Width, Height));
+  ASSERT_EQ(image.size(), QSize(kWidth, kHeight));
   const int row = l.top + 2;  // inside the band, above the temperature bars
-  EXPECT_EQ(At(l.X(125) + 2, row), Yellow);
-  EXPECT_EQ(At(l.X(440) - 2, row), Yellow);
-  EXPECT_EQ(At((l.X(440) + l.X(500)) / 2, row), Magenta);
+  EXPECT_EQ(At(l.X(125) + 2, row), kYellow);
+  EXPECT_EQ(At(l.X(440) - 2, row), kYellow);
+  EXPECT_EQ(At((l.X(440) + l.X(500)) / 2, row), kMagenta);
   EXPECT_EQ(At(l.X(125) - 3, row), QColor(Qt::white));
   // The black band lies beyond the inverter's maximum voltage, when the array exceeds it.
   const bool overVoltage = l.X(500) < l.w - 2;
-  EXPECT_EQ(At(l.w - 3, row), overVoltage ? Black : Magenta);
-  EXPECT_EQ(At(0, row), Black);  // outline
+  EXPECT_EQ(At(l.w - 3, row), overVoltage ? kBlack : kMagenta);
+  EXPECT_EQ(At(0, row), kBlack);  // outline
 
   // Reddish pixels of the label row above the band: the nominal voltage's label.
   int redLabel = 0;
   for (int y = 0; y < l.top; ++y)
-    for (int x = 0; x < Width; ++x) {
+    for (int x = 0; x < kWidth; ++x) {
       const QColor c = At(x, y);
       redLabel += c.red() > 150 && c.green() < 100 && c.blue() < 100;
     }
   if (r.uNominale != 0) {
-    EXPECT_EQ(At(l.X(r.uNominale), row), Red);
+    EXPECT_EQ(At(l.X(r.uNominale), row), kRed);
     EXPECT_EQ(RedPixelsInBand(row), 1);
     EXPECT_GT(redLabel, 0);
   } else {
@@ -101,7 +101,7 @@ TEST_P(Diagram, VoltageBandCurrentLineAndNominalVoltage)
     EXPECT_EQ(redLabel, 0);
   }
   // The current line is green at twice the current with two trackers, else yellow.
-  const QColor currentColour = r.trackers >= 2 ? Green : Yellow;
+  const QColor currentColour = r.trackers >= 2 ? kGreen : kYellow;
   EXPECT_EQ(At(100, l.currentRow - 2), currentColour);
   EXPECT_EQ(At(400, l.currentRow - 2), currentColour);
 }
@@ -119,14 +119,14 @@ TEST(DiagramArtefact, WorkedRenderingIsSavedAsPng)
   FitWorkedModule(onduleur.Module());
   onduleur.SetStringConfiguration(2, 7);
   QImage image;
-  onduleur.DrawOnduleur(Width, Height, 1000, image);
+  onduleur.DrawOnduleur(kWidth, kHeight, 1000, image);
   const QString path = QDir(QStringLiteral(QUELTA_TEST_ARTEFACTS)).filePath(QStringLiteral("onduleur_diagram.png"));
   ASSERT_TRUE(image.save(path, "PNG"));
-  EXPECT_EQ(QImage(path).size(), QSize(Width, Height));
+  EXPECT_EQ(QImage(path).size(), QSize(kWidth, kHeight));
 
   QPicture picture;
-  onduleur.DrawOnduleur(Width, Height, 1000, picture);
-  EXPECT_EQ(picture.boundingRect(), QRect(0, 0, Width, Height));
+  onduleur.DrawOnduleur(kWidth, kHeight, 1000, picture);
+  EXPECT_EQ(picture.boundingRect(), QRect(0, 0, kWidth, kHeight));
   EXPECT_GT(picture.size(), 0u);
 }
 
@@ -137,11 +137,11 @@ TEST(DiagramFailure, BitmapKeepsWhatWasDrawnAndPictureRaises)
   onduleur.Module().SetData(WorkedModuleData());  // not fitted
   onduleur.SetStringConfiguration(1, 7);
   QImage image;
-  EXPECT_NO_THROW(onduleur.DrawOnduleur(Width, Height, 1000, image));
-  EXPECT_EQ(image.size(), QSize(Width, Height));
-  EXPECT_EQ(image.pixelColor(Width / 2, Height / 2), QColor(Qt::white));
+  EXPECT_NO_THROW(onduleur.DrawOnduleur(kWidth, kHeight, 1000, image));
+  EXPECT_EQ(image.size(), QSize(kWidth, kHeight));
+  EXPECT_EQ(image.pixelColor(kWidth / 2, kHeight / 2), QColor(Qt::white));
   QPicture picture;
-  EXPECT_THROW(onduleur.DrawOnduleur(Width, Height, 1000, picture), EMathError);
+  EXPECT_THROW(onduleur.DrawOnduleur(kWidth, kHeight, 1000, picture), EMathError);
 }
 
 TEST(OperatingPointDiagram, NominalLineStartsGreenAtTheFullIrradiancePoint)
@@ -162,7 +162,7 @@ TEST(OperatingPointDiagram, NominalLineStartsGreenAtTheFullIrradiancePoint)
   const double u = onduleur.Module().GetUmpp({7, 7}, 1000, 25);
   const QPoint full(static_cast<int>(std::lround(20 + p / 10 / 3 * 360 / 120)),
                     static_cast<int>(std::lround(280 - (u - 100) * 260 / 200)));
-  EXPECT_EQ(image.pixelColor(full), Green);
+  EXPECT_EQ(image.pixelColor(full), kGreen);
   int drawn = 0;
   for (int y = 0; y < 300; ++y)
     for (int x = 0; x < 400; ++x)

@@ -22,39 +22,39 @@ protected:
     data.cdsModule->CreateDataSet();
     data.cdsOnduleur->CreateDataSet();
   }
-  void AppendModule(double puissance, double uoc = 37.5)
+  void AppendModule(double aPuissance, double aUoc = 37.5)
   {
     TMyClientDataSet &t = *data.cdsModule;
     t.Append();
     t.FieldByName(QStringLiteral("Modèle")).SetAsString(QStringLiteral("Worked"));
     t.FieldByName(QStringLiteral("Type Cellule")).SetAsString(QStringLiteral("MONO"));
     t.FieldByName(QStringLiteral("Nombre Cellule")).SetAsInteger(60);
-    t.FieldByName(QStringLiteral("Puissance")).SetAsFloat(puissance);
+    t.FieldByName(QStringLiteral("Puissance")).SetAsFloat(aPuissance);
     t.FieldByName(QStringLiteral("Tension MPP")).SetAsFloat(30.5);
     t.FieldByName(QStringLiteral("Courant MPP")).SetAsFloat(8.2);
-    t.FieldByName(QStringLiteral("Tension CO")).SetAsFloat(uoc);
+    t.FieldByName(QStringLiteral("Tension CO")).SetAsFloat(aUoc);
     t.FieldByName(QStringLiteral("Courant CC")).SetAsFloat(8.8);
     t.FieldByName(QStringLiteral("Tension Max")).SetAsFloat(1000);
     t.Post();
   }
-  void AppendOnduleur(double nominalDC, double maxDC)
+  void AppendOnduleur(double aNominalDC, double aMaxDC)
   {
     TMyClientDataSet &t = *data.cdsOnduleur;
     t.Append();
     t.FieldByName(QStringLiteral("Modèle")).SetAsString(QStringLiteral("Unit"));
     t.FieldByName(QStringLiteral("Nombre MPP")).SetAsInteger(2);
-    t.FieldByName(QStringLiteral("Puissance DC Nom")).SetAsFloat(nominalDC);
-    t.FieldByName(QStringLiteral("Puissance DC Max")).SetAsFloat(maxDC);
+    t.FieldByName(QStringLiteral("Puissance DC Nom")).SetAsFloat(aNominalDC);
+    t.FieldByName(QStringLiteral("Puissance DC Max")).SetAsFloat(aMaxDC);
     t.FieldByName(QStringLiteral("Tension MPP min")).SetAsFloat(125);
     t.FieldByName(QStringLiteral("Tension MPP max")).SetAsFloat(440);
     t.FieldByName(QStringLiteral("Tension DC Max")).SetAsFloat(500);
     t.FieldByName(QStringLiteral("Courant DC Max")).SetAsFloat(18);
     t.Post();
   }
-  bool Evaluate(QString &text)
+  bool Evaluate(QString &aText)
   {
     image = QImage(683, 136, QImage::Format_RGB32);
-    return EvaluateModule(data, image, QFont(), 2, 10, text);
+    return EvaluateModule(data, image, QFont(), 2, 10, aText);
   }
 
   TdtmData data;

@@ -15,21 +15,21 @@
 
 namespace {
 
-const QString ReadError = QStringLiteral("Erreur lors de la lecture du fichier module");
+const QString kReadError = QStringLiteral("Erreur lors de la lecture du fichier module");
 
-QByteArray ReadBytes(const QString &path)
+QByteArray ReadBytes(const QString &aPath)
 {
-  QFile file(path);
+  QFile file(aPath);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QString Decimal(const char *number)
+QString Decimal(const char *aNumber)
 {
-  return QString::fromLatin1(number).replace(QLatin1Char('.'), QLocale().decimalPoint());
+  return QString::fromLatin1(aNumber).replace(QLatin1Char('.'), QLocale().decimalPoint());
 }
 
 // A complete file in Windows-1252 with one line replaced or removed.
-QByteArray ModuleFile(const QString &replacedKey = {}, const QByteArray &line = {})
+QByteArray ModuleFile(const QString &aReplacedKey = {}, const QByteArray &aLine = {})
 {
   const QList<QByteArray> lines = {
     "Amorphe=NON", "TypeSI=MONO", "NbCell=60", "Pmpp(W)=250.1", "Umpp(V)=30.5",
@@ -38,9 +38,9 @@ QByteArray ModuleFile(const QString &replacedKey = {}, const QByteArray &line = 
     "Largeur(mm)=992", "Epaisseur(mm)=40", "Poids(kg)=18.5"};
   QByteArray bytes;
   for (const QByteArray &l : lines) {
-    if (!replacedKey.isEmpty() && l.startsWith(replacedKey.toLatin1() + '=')) {
-      if (!line.isEmpty())
-        bytes += line + "\r\n";
+    if (!aReplacedKey.isEmpty() && l.startsWith(aReplacedKey.toLatin1() + '=')) {
+      if (!aLine.isEmpty())
+        bytes += aLine + "\r\n";
       continue;
     }
     bytes += l + "\r\n";
@@ -155,7 +155,7 @@ TEST(ModuleFile, BadFilesGiveTheMessageAndKeepTheData)
     TModule module(true);
     module.SetData(WorkedModuleData());
     EXPECT_FALSE(module.LoadFromFile(dir.write(QStringLiteral("m.mpv"), c.bytes), true));
-    EXPECT_EQ(dialogs.messages, QStringList{ReadError});
+    EXPECT_EQ(dialogs.messages, QStringList{kReadError});
     EXPECT_EQ(module.Data().NOCT, 45);
     EXPECT_EQ(module.Uoc_Ref(), 37.5);
   }
@@ -165,7 +165,7 @@ TEST(ModuleFile, BadFilesGiveTheMessageAndKeepTheData)
   TempDir dir;
   EXPECT_FALSE(module.LoadFromFile(dir.path(), false));  // a folder, not a file
   EXPECT_EQ(dialogs.messages,
-            (QStringList{QStringLiteral("Le fichier module est introuvable"), ReadError}));
+            (QStringList{QStringLiteral("Le fichier module est introuvable"), kReadError}));
 }
 
 TEST(ModuleFile, CleanedNameKeepsTheFolder)

@@ -14,9 +14,9 @@
 
 namespace {
 
-void ExpectRelative(double actual, double expected, double tolerance)
+void ExpectRelative(double aActual, double aExpected, double aTolerance)
 {
-  EXPECT_LE(std::fabs(actual / expected - 1), tolerance) << actual << " vs " << expected;
+  EXPECT_LE(std::fabs(aActual / aExpected - 1), aTolerance) << aActual << " vs " << aExpected;
 }
 
 class WorkedModule : public ::testing::Test {
@@ -193,17 +193,17 @@ TEST(ModuleFailures, FitMeetingAnOverflowReturnsFalse)
 
 namespace {
 
-constexpr double Huge = std::numeric_limits<double>::max() / 4;
+constexpr double kHuge = std::numeric_limits<double>::max() / 4;
 
 struct PathologicalCase {
   const char *name;
   TModuleData data;
 };
 
-TModuleData Changed(void (*change)(TModuleData &))
+TModuleData Changed(void (*aChange)(TModuleData &))
 {
   TModuleData d = WorkedModuleData();
-  change(d);
+  aChange(d);
   return d;
 }
 
@@ -218,7 +218,7 @@ TEST(ModuleFailures, PathologicalModulesTerminate)
     {"negative voltages", Changed([](TModuleData &d) { d.U_CO = -37.5; d.U_MPP = -30.5; })},
     {"MPP beyond open circuit", Changed([](TModuleData &d) { d.U_MPP = 45; d.I_MPP = 9.5; })},
     {"absurd coefficients", Changed([](TModuleData &d) { d.T_U_CO = 50; d.T_I_CC = -30; d.T_P = 1e6; })},
-    {"huge values", Changed([](TModuleData &d) { d.U_CO = Huge; d.I_CC = Huge; d.T_P = -Huge; })},
+    {"huge values", Changed([](TModuleData &d) { d.U_CO = kHuge; d.I_CC = kHuge; d.T_P = -kHuge; })},
     {"tiny values", Changed([](TModuleData &d) { d.U_CO = 1e-300; d.I_CC = 1e-300; d.U_MPP = 1e-301; d.I_MPP = 1e-301; })},
     {"negative shunt", Changed([](TModuleData &d) { d.R_Shunt = -0.01; })},
     {"negative cells", Changed([](TModuleData &d) { d.NbCell = -60; })},

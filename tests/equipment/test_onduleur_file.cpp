@@ -14,11 +14,11 @@
 
 namespace {
 
-const QString ReadError = QStringLiteral("Erreur lors de la lecture du fichier");
+const QString kReadError = QStringLiteral("Erreur lors de la lecture du fichier");
 
 // The lines of a file; numbers written with the given decimal separator.
-QByteArray OnduleurFile(const QString &separator, const QString &replacedKey = {},
-                        const QString &line = {})
+QByteArray OnduleurFile(const QString &aSeparator, const QString &aReplacedKey = {},
+                        const QString &aLine = {})
 {
   const QStringList lines = {
     QStringLiteral("Transfo=1"), QStringLiteral("Nb_mpp=2"), QStringLiteral("UMin_mpp=125"),
@@ -27,12 +27,12 @@ QByteArray OnduleurFile(const QString &separator, const QString &replacedKey = {
     QStringLiteral("PMax_AC=3"), QStringLiteral("PNominal_AC=2.8"), QStringLiteral("Rendement=95.5")};
   QString text;
   for (QString l : lines) {
-    if (!replacedKey.isEmpty() && l.startsWith(replacedKey + QLatin1Char('='))) {
-      if (!line.isEmpty())
-        text += line + QStringLiteral("\r\n");
+    if (!aReplacedKey.isEmpty() && l.startsWith(aReplacedKey + QLatin1Char('='))) {
+      if (!aLine.isEmpty())
+        text += aLine + QStringLiteral("\r\n");
       continue;
     }
-    text += l.replace(QLatin1Char('.'), separator) + QStringLiteral("\r\n");
+    text += l.replace(QLatin1Char('.'), aSeparator) + QStringLiteral("\r\n");
   }
   return text.toLatin1();
 }
@@ -125,7 +125,7 @@ TEST(OnduleurFile, BadFilesGiveTheMessageAndKeepTheRecord)
     TOnduleur onduleur;
     onduleur.SetOnduleur(WorkedOnduleurData());
     EXPECT_FALSE(onduleur.LoadFromFile(dir.write(QStringLiteral("o.ond"), c.bytes)));
-    EXPECT_EQ(dialogs.messages, QStringList{ReadError});
+    EXPECT_EQ(dialogs.messages, QStringList{kReadError});
     EXPECT_EQ(onduleur.Onduleur().UMax, 500);
   }
   ScriptedDialogs dialogs;

@@ -14,16 +14,16 @@
 using TRowValues = std::vector<std::pair<QString, QVariant>>;
 
 // Appends and posts one row.
-inline void AddRow(TClientDataSet &table, const TRowValues &values)
+inline void AddRow(TClientDataSet &aTable, const TRowValues &aValues)
 {
-  table.Append();
-  for (const auto &[name, value] : values)
-    table.FieldByName(name).SetAsVariant(value);
-  table.Post();
+  aTable.Append();
+  for (const auto &[name, value] : aValues)
+    aTable.FieldByName(name).SetAsVariant(value);
+  aTable.Post();
 }
 
 // ID (writable auto-increment), IDSite, Site (text 10), Production (real).
-inline std::unique_ptr<TClientDataSet> MakeSites(const std::vector<TRowValues> &rows = {})
+inline std::unique_ptr<TClientDataSet> MakeSites(const std::vector<TRowValues> &aRows = {})
 {
   auto table = std::make_unique<TClientDataSet>();
   table->SetName(QStringLiteral("Sites"));
@@ -34,16 +34,16 @@ inline std::unique_ptr<TClientDataSet> MakeSites(const std::vector<TRowValues> &
   table->AddFieldDef(QStringLiteral("Production"), TFieldType::ftFloat).DisplayFormat =
       QStringLiteral("#0.00");
   table->CreateDataSet();
-  for (const TRowValues &row : rows)
+  for (const TRowValues &row : aRows)
     AddRow(*table, row);
   return table;
 }
 
 // IDs of the shown rows, from the first to the last (the cursor ends on the last row).
-inline std::vector<int> ShownIds(TClientDataSet &table, const QString &field = QStringLiteral("ID"))
+inline std::vector<int> ShownIds(TClientDataSet &aTable, const QString &aField = QStringLiteral("ID"))
 {
   std::vector<int> ids;
-  for (table.First(); !table.Eof(); table.Next())
-    ids.push_back(table.FieldByName(field).AsInteger());
+  for (aTable.First(); !aTable.Eof(); aTable.Next())
+    ids.push_back(aTable.FieldByName(aField).AsInteger());
   return ids;
 }

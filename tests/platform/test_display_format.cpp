@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 
 namespace {
-QString Dec(const char *dotted)
+QString Dec(const char *aDotted)
 {
-  return QString::fromUtf8(dotted).replace(QLatin1Char('.'), QLocale().decimalPoint());
+  return QString::fromUtf8(aDotted).replace(QLatin1Char('.'), QLocale().decimalPoint());
 }
 }  // namespace
 

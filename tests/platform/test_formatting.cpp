@@ -14,9 +14,9 @@ namespace {
 // Encoded while the program's constants are initialised, before main.
 const TDateTime kMillennium = EncodeDate(2000, 1, 1);
 
-QString Dec(const char *dotted)
+QString Dec(const char *aDotted)
 {
-  return QString::fromLatin1(dotted).replace(QLatin1Char('.'), DecimalSeparator());
+  return QString::fromLatin1(aDotted).replace(QLatin1Char('.'), DecimalSeparator());
 }
 }  // namespace
 

@@ -45,9 +45,9 @@ std::unique_ptr<TClientDataSet> EveryType()
   return table;
 }
 
-void FillEveryType(TClientDataSet &table)
+void FillEveryType(TClientDataSet &aTable)
 {
-  AddRow(table, {{"ID", 7},
+  AddRow(aTable, {{"ID", 7},
                  {"Entier", -2147483647 - 1},
                  {"Court", -32768},
                  {"ID_Source", 65535},
@@ -58,42 +58,42 @@ void FillEveryType(TClientDataSet &table)
                  {"Jour", EncodeDate(2024, 2, 29)},
                  {"Heure", EncodeTime(23, 59, 58)},
                  {"Date", EncodeDateTime(1899, 12, 30, 6, 0, 0)}});
-  AddRow(table, {{"ID", 8}});  // every other field null
-  AddRow(table, {{"ID", 9}, {"Transfo", false}, {"Modèle", ""}, {"Entier", 0}});
+  AddRow(aTable, {{"ID", 8}});  // every other field null
+  AddRow(aTable, {{"ID", 9}, {"Transfo", false}, {"Modèle", ""}, {"Entier", 0}});
 }
 
-std::vector<std::vector<QVariant>> AllValues(TClientDataSet &table)
+std::vector<std::vector<QVariant>> AllValues(TClientDataSet &aTable)
 {
   std::vector<std::vector<QVariant>> rows;
-  for (table.First(); !table.Eof(); table.Next()) {
+  for (aTable.First(); !aTable.Eof(); aTable.Next()) {
     std::vector<QVariant> row;
-    for (int i = 0; i < table.FieldCount(); ++i)
-      row.push_back(table.Fields(i).AsVariant());
+    for (int i = 0; i < aTable.FieldCount(); ++i)
+      row.push_back(aTable.Fields(i).AsVariant());
     rows.push_back(row);
   }
   return rows;
 }
 
-QByteArray ReadBytes(const QString &path)
+QByteArray ReadBytes(const QString &aPath)
 {
-  QFile file(path);
+  QFile file(aPath);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void RunSql(const QString &path, const char *sql)
+void RunSql(const QString &aPath, const char *aSql)
 {
   sqlite3 *db = nullptr;
-  ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_open(aPath.toUtf8().constData(), &db), SQLITE_OK);
   char *error = nullptr;
-  const int code = sqlite3_exec(db, sql, nullptr, nullptr, &error);
+  const int code = sqlite3_exec(db, aSql, nullptr, nullptr, &error);
   EXPECT_EQ(code, SQLITE_OK) << (error != nullptr ? error : "");
   sqlite3_free(error);
   sqlite3_close(db);
 }
 
-QStringList FilesIn(const TempDir &dir)
+QStringList FilesIn(const TempDir &aDir)
 {
-  return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+  return QDir(aDir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 }  // namespace
 
@@ -319,11 +319,11 @@ TEST(TableFile, DamagedBytesAnywhereNeverCrashTheLoad)
 }
 
 namespace {
-void ExpectPreviousFileIntact(const QString &file, const QByteArray &before)
+void ExpectPreviousFileIntact(const QString &aFile, const QByteArray &aBefore)
 {
-  EXPECT_EQ(ReadBytes(file), before);
+  EXPECT_EQ(ReadBytes(aFile), aBefore);
   TClientDataSet read;
-  read.LoadRowsFromFile(file);
+  read.LoadRowsFromFile(aFile);
   EXPECT_EQ(ShownIds(read), (std::vector<int>{1, 2}));
 }
 }  // namespace

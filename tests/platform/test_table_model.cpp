@@ -13,9 +13,9 @@
 #include <gtest/gtest.h>
 
 namespace {
-QString Dec(const char *dotted)
+QString Dec(const char *aDotted)
 {
-  return QString::fromLatin1(dotted).replace(QLatin1Char('.'), QLocale().decimalPoint());
+  return QString::fromLatin1(aDotted).replace(QLatin1Char('.'), QLocale().decimalPoint());
 }
 
 // Fails the running test on any warning, which is how the model tester reports.
@@ -27,22 +27,22 @@ public:
   TWarningsAreFailures &operator=(const TWarningsAreFailures &) = delete;
 
 private:
-  static void Handler(QtMsgType type, const QMessageLogContext &, const QString &message)
+  static void Handler(QtMsgType aType, const QMessageLogContext &, const QString &aMessage)
   {
-    if (type != QtDebugMsg && type != QtInfoMsg)
-      ADD_FAILURE() << message.toStdString();
+    if (aType != QtDebugMsg && aType != QtInfoMsg)
+      ADD_FAILURE() << aMessage.toStdString();
   }
   QtMessageHandler FPrevious = nullptr;
 };
 
 // The model shows exactly the table's rows and texts.
-void ExpectMirrors(const TTableModel &model, TClientDataSet &table)
+void ExpectMirrors(const TTableModel &aModel, TClientDataSet &aTable)
 {
-  ASSERT_EQ(model.rowCount(), table.RecordCount());
-  for (int row = 0; row < model.rowCount(); ++row)
-    for (int column = 0; column < model.columnCount(); ++column)
-      ASSERT_EQ(model.data(model.index(row, column)).toString(),
-                table.DisplayTextAt(row, model.FieldOfColumn(column)))
+  ASSERT_EQ(aModel.rowCount(), aTable.RecordCount());
+  for (int row = 0; row < aModel.rowCount(); ++row)
+    for (int column = 0; column < aModel.columnCount(); ++column)
+      ASSERT_EQ(aModel.data(aModel.index(row, column)).toString(),
+                aTable.DisplayTextAt(row, aModel.FieldOfColumn(column)))
           << row << "," << column;
 }
 }  // namespace

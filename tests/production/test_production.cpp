@@ -54,7 +54,7 @@ protected:
     return file.RecordCount();
   }
 
-  TField &Prod(const char *field) { return db.data.cdsProd->FieldByName(QString::fromUtf8(field)); }
+  TField &Prod(const char *aField) { return db.data.cdsProd->FieldByName(QString::fromUtf8(aField)); }
 };
 
 TEST_F(Production, OneMonthCreatesTheRowThenReplacesTheMonthInTheTotal)
@@ -220,7 +220,7 @@ TEST_F(Production, TotalRevenueIsTheRoundedEstimateTimesThePrice)
 
 // Monthly values on a straight line of the day of the year, v = 0.1·x + 5: the
 // quadratic through three of them is that line, so a wrong abscissa shows at once.
-double OnLine(double dayOfYear) { return 0.1 * dayOfYear + 5.0; }
+double OnLine(double aDayOfYear) { return 0.1 * aDayOfYear + 5.0; }
 
 struct DateCase {
   const char *name;
@@ -230,13 +230,13 @@ struct DateCase {
 
 class PVGisAtADate : public Production, public ::testing::WithParamInterface<DateCase> {
 protected:
-  void SetMonths(const DateCase &c)
+  void SetMonths(const DateCase &aC)
   {
-    const int previous = c.month == 1 ? 12 : c.month - 1;
-    const int next = c.month == 12 ? 1 : c.month + 1;
+    const int previous = aC.month == 1 ? 12 : aC.month - 1;
+    const int next = aC.month == 12 ? 1 : aC.month + 1;
     db.data.cdsData->Edit();
     TMonthData prod{};
-    for (const auto &[month, x] : {std::pair{previous, c.previousX}, {c.month, c.currentX}, {next, c.nextX}}) {
+    for (const auto &[month, x] : {std::pair{previous, aC.previousX}, {aC.month, aC.currentX}, {next, aC.nextX}}) {
       db.data.cdsData->FieldByName(QStringLiteral("Temp%1").arg(month, 2, 10, QLatin1Char('0'))).SetAsFloat(OnLine(x));
       prod[month - 1] = static_cast<int>(OnLine(x) * 10);
     }

@@ -30,23 +30,23 @@ public:
   }
 
   QString DataFolder() const { return dir.file(QStringLiteral("Data")); }
-  QString DataFile(const QString &name) const { return QDir(DataFolder()).filePath(name); }
+  QString DataFile(const QString &aName) const { return QDir(DataFolder()).filePath(aName); }
 
   // Appends a row with the given values and returns its ID.
-  static int AddRow(TClientDataSet &table, const TValues &values)
+  static int AddRow(TClientDataSet &aTable, const TValues &aValues)
   {
-    table.Append();
-    for (const auto &[field, value] : values)
-      table.FieldByName(field).SetAsVariant(value);
-    table.Post();
-    return table.FieldByName(QStringLiteral("ID")).AsInteger();
+    aTable.Append();
+    for (const auto &[field, value] : aValues)
+      aTable.FieldByName(field).SetAsVariant(value);
+    aTable.Post();
+    return aTable.FieldByName(QStringLiteral("ID")).AsInteger();
   }
 
-  int AddModule(double puissance)
+  int AddModule(double aPuissance)
   {
-    return AddRow(*data.cdsModule, {{ModuleField::kModele, QStringLiteral("M%1").arg(puissance)},
-                                    {ModuleField::kPuissance, puissance}});
+    return AddRow(*data.cdsModule, {{ModuleField::kModele, QStringLiteral("M%1").arg(aPuissance)},
+                                    {ModuleField::kPuissance, aPuissance}});
   }
 
-  int AddInstallation(const TValues &values) { return AddRow(*data.cdsData, values); }
+  int AddInstallation(const TValues &aValues) { return AddRow(*data.cdsData, aValues); }
 };

@@ -20,7 +20,7 @@ const QString kID = QStringLiteral("ID");
 // Records what the data module asks of the start-up window.
 class RecordingOpenBase final : public IOpenBaseProgress {
 public:
-  explicit RecordingOpenBase(QStringList &calls) : FCalls(calls) {}
+  explicit RecordingOpenBase(QStringList &aCalls) : FCalls(aCalls) {}
   ~RecordingOpenBase() override { FCalls << QStringLiteral("destroyed"); }
   void SetLogo(const QString &aLogo) override { FCalls << QStringLiteral("Logo=") + aLogo; }
   void SetStep(int aStep) override { FCalls << QStringLiteral("Step=%1").arg(aStep); }
@@ -35,7 +35,7 @@ private:
 // Records the site models the installation table asks for.
 class RecordingSites final : public ISiteModelList {
 public:
-  explicit RecordingSites(std::vector<int> &loaded) : FLoaded(loaded) {}
+  explicit RecordingSites(std::vector<int> &aLoaded) : FLoaded(aLoaded) {}
   void LoadSite(int aID, TdtmData &aData) override
   {
     EXPECT_EQ(aData.cdsData->FieldByName(kID).AsInteger(), aID);
@@ -54,7 +54,7 @@ private:
   std::vector<std::unique_ptr<TPVSite>> FAdded;
 };
 
-int CurrentID(TdtmData &data) { return data.cdsData->FieldByName(kID).AsInteger(); }
+int CurrentID(TdtmData &aData) { return aData.cdsData->FieldByName(kID).AsInteger(); }
 
 TEST(ProgramVersion, DropsTheFirstZeroPair)
 {

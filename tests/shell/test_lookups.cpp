@@ -23,7 +23,7 @@ struct InverterCase {
 };
 
 // An inverter catalogue whose figures are text, as a hand-edited catalogue may hold.
-void WriteTextCatalogue(const QString &path, const InverterCase &c)
+void WriteTextCatalogue(const QString &aPath, const InverterCase &aC)
 {
   TClientDataSet catalogue;
   catalogue.AddFieldDef(QStringLiteral("ID"), TFieldType::ftAutoInc);
@@ -34,11 +34,11 @@ void WriteTextCatalogue(const QString &path, const InverterCase &c)
   catalogue.FieldByName(QStringLiteral("ID")).SetReadOnly(false);
   catalogue.Append();
   catalogue.FieldByName(QStringLiteral("ID")).SetAsInteger(1);
-  catalogue.FieldByName(QStringLiteral("Rendement Euro-eta")).SetAsVariant(c.rendement);
-  catalogue.FieldByName(QStringLiteral("Puissance AC Max")).SetAsVariant(c.acMax);
-  catalogue.FieldByName(QStringLiteral("Puissance AC Nom")).SetAsVariant(c.acNom);
+  catalogue.FieldByName(QStringLiteral("Rendement Euro-eta")).SetAsVariant(aC.rendement);
+  catalogue.FieldByName(QStringLiteral("Puissance AC Max")).SetAsVariant(aC.acMax);
+  catalogue.FieldByName(QStringLiteral("Puissance AC Nom")).SetAsVariant(aC.acNom);
   catalogue.Post();
-  catalogue.SaveRowsToFile(path);
+  catalogue.SaveRowsToFile(aPath);
 }
 
 class InverterLookups : public ::testing::TestWithParam<InverterCase> {};

@@ -12,7 +12,7 @@ namespace {
 // Fixes the zone's standard bias for the lifetime of the object.
 class FixedBias {
 public:
-  explicit FixedBias(int bias) { SetStandardBiasSource([bias] { return bias; }); }
+  explicit FixedBias(int aBias) { SetStandardBiasSource([aBias] { return aBias; }); }
   ~FixedBias() { SetStandardBiasSource({}); }
 };
 

@@ -26,7 +26,7 @@ protected:
     dir = nullptr;
   }
   static QString DataFolder() { return dir->file(QStringLiteral("Data")); }
-  static QString DataFile(const QString &name) { return QDir(DataFolder()).filePath(name); }
+  static QString DataFile(const QString &aName) { return QDir(DataFolder()).filePath(aName); }
 
   static TempDir *dir;
   static QStringList created;

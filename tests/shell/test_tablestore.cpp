@@ -24,55 +24,55 @@ const QString kDamagedNoBackup =
 const QString kTryingBackup =
     QStringLiteral("Erreur lors de la lecture des données.\rLe programme essaie avec le fichier de sauvegarde ...");
 
-void DefineFields(TClientDataSet &table)
+void DefineFields(TClientDataSet &aTable)
 {
-  table.AddFieldDef(QStringLiteral("ID"), TFieldType::ftAutoInc);
-  table.AddFieldDef(QStringLiteral("Nom"), TFieldType::ftString, 20);
-  table.AddFieldDef(QStringLiteral("Valeur"), TFieldType::ftInteger);
+  aTable.AddFieldDef(QStringLiteral("ID"), TFieldType::ftAutoInc);
+  aTable.AddFieldDef(QStringLiteral("Nom"), TFieldType::ftString, 20);
+  aTable.AddFieldDef(QStringLiteral("Valeur"), TFieldType::ftInteger);
 }
 
 // Writes a table file whose rows carry the given IDs and names.
-void WriteTable(const QString &path, const std::vector<std::pair<int, QString>> &rows)
+void WriteTable(const QString &aPath, const std::vector<std::pair<int, QString>> &aRows)
 {
   TClientDataSet table;
   DefineFields(table);
   table.CreateDataSet();
   table.FieldByName(QStringLiteral("ID")).SetReadOnly(false);
-  for (const auto &[id, name] : rows) {
+  for (const auto &[id, name] : aRows) {
     table.Append();
     table.FieldByName(QStringLiteral("ID")).SetAsInteger(id);
     table.FieldByName(QStringLiteral("Nom")).SetAsString(name);
     table.Post();
   }
-  table.SaveRowsToFile(path);
+  table.SaveRowsToFile(aPath);
 }
 
-QStringList Names(TClientDataSet &table)
+QStringList Names(TClientDataSet &aTable)
 {
   QStringList names;
-  for (table.First(); !table.Eof(); table.Next())
-    names << table.FieldByName(QStringLiteral("Nom")).AsString();
+  for (aTable.First(); !aTable.Eof(); aTable.Next())
+    names << aTable.FieldByName(QStringLiteral("Nom")).AsString();
   return names;
 }
 
-QStringList NamesInFile(const QString &path)
+QStringList NamesInFile(const QString &aPath)
 {
   TClientDataSet table;
-  table.LoadRowsFromFile(path);
+  table.LoadRowsFromFile(aPath);
   return Names(table);
 }
 
-QByteArray Bytes(const QString &path)
+QByteArray Bytes(const QString &aPath)
 {
-  QFile file(path);
+  QFile file(aPath);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void AppendNamed(TClientDataSet &table, const QString &name)
+void AppendNamed(TClientDataSet &aTable, const QString &aName)
 {
-  table.Append();
-  table.FieldByName(QStringLiteral("Nom")).SetAsString(name);
-  table.Post();
+  aTable.Append();
+  aTable.FieldByName(QStringLiteral("Nom")).SetAsString(aName);
+  aTable.Post();
 }
 
 class TableStore : public ::testing::Test {
@@ -82,9 +82,9 @@ protected:
   QString backup = dir.file(QStringLiteral("Data.bak"));
   TMyClientDataSet table;
 
-  void OpenWith(const std::vector<std::pair<int, QString>> &rows)
+  void OpenWith(const std::vector<std::pair<int, QString>> &aRows)
   {
-    WriteTable(path, rows);
+    WriteTable(path, aRows);
     DefineFields(table);
     table.SetFileName(path);
     table.Open();
@@ -424,7 +424,7 @@ TEST_F(TableStore, IndexHelpersNameIndexesAfterTheirField)
   table.ClearIndexDataSet();
   EXPECT_FALSE(table.Active());
   for (const QString &name : table.IndexNames())
-    EXPECT_TRUE(name == TClientDataSet::DefaultOrderIndex || name == TClientDataSet::ChangeIndex)
+    EXPECT_TRUE(name == TClientDataSet::kDefaultOrderIndex || name == TClientDataSet::kChangeIndex)
         << name.toStdString();
 }
 

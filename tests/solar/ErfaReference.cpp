@@ -10,13 +10,13 @@ namespace {
 constexpr double kMjdOfDateTimeZero = 15018.0;  // date-time 0 = MJD 15018
 constexpr double kTTMinusTAI = 32.184;
 
-double Dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+double Dot(const double aA[3], const double aB[3]) { return aA[0] * aB[0] + aA[1] * aB[1] + aA[2] * aB[2]; }
 
 }  // namespace
 
-TReferenceSun ReferenceSun(TDateTime t, double latitude, double longitude)
+TReferenceSun ReferenceSun(TDateTime aT, double aLatitude, double aLongitude)
 {
-  const double ut1 = t + kMjdOfDateTimeZero;
+  const double ut1 = aT + kMjdOfDateTimeZero;
   int iy = 0, im = 0, id = 0;
   double fd = 0;
   eraJd2cal(ERFA_DJM0, ut1, &iy, &im, &id, &fd);
@@ -44,8 +44,8 @@ TReferenceSun ReferenceSun(TDateTime t, double latitude, double longitude)
   eraC2t00b(ERFA_DJM0, tt, ERFA_DJM0, ut1, 0, 0, rc2t);
   double terrestrial[3];
   eraRxp(rc2t, apparent, terrestrial);
-  const double eastLongitude = -longitude * ERFA_DD2R;
-  const double phi = latitude * ERFA_DD2R;
+  const double eastLongitude = -aLongitude * ERFA_DD2R;
+  const double phi = aLatitude * ERFA_DD2R;
   double observer[3];
   eraGd2gc(ERFA_WGS84, eastLongitude, phi, 0.0, observer);
   double topocentric[3];

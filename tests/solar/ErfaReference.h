@@ -13,4 +13,4 @@ struct TReferenceSun {
 
 // t is universal time (UT1); terrestrial time adds TAI−UTC of that date and 32.184 s.
 // Longitude is west-positive, as in the program.
-TReferenceSun ReferenceSun(TDateTime t, double latitude, double longitude);
+TReferenceSun ReferenceSun(TDateTime aT, double aLatitude, double aLongitude);

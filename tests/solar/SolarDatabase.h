@@ -27,38 +27,38 @@ public:
 
   TListPVSite &Sites() { return dynamic_cast<TListPVSite &>(*data.ListPVSite()); }
 
-  int AddModule(double puissance, const QVariant &chute, const QVariant &noct)
+  int AddModule(double aPuissance, const QVariant &aChute, const QVariant &aNoct)
   {
     return AddRow(*data.cdsModule, {{ModuleField::kModele, QStringLiteral("M")},
-                                    {ModuleField::kPuissance, puissance},
-                                    {ModuleField::kChutePuissance, chute},
-                                    {ModuleField::kNOCT, noct}});
+                                    {ModuleField::kPuissance, aPuissance},
+                                    {ModuleField::kChutePuissance, aChute},
+                                    {ModuleField::kNOCT, aNoct}});
   }
 
-  int AddInverter(const QString &acNom)
+  int AddInverter(const QString &aAcNom)
   {
     return AddRow(*data.cdsOnduleur, {{OnduleurField::kModele, QStringLiteral("O")},
-                                      {OnduleurField::kPuissanceACNom, acNom}});
+                                      {OnduleurField::kPuissanceACNom, aAcNom}});
   }
 
   // A station with the given monthly humidity texts, January first.
-  void AddStation(int id, double latitude, double longitude, const QStringList &hr)
+  void AddStation(int aId, double aLatitude, double aLongitude, const QStringList &aHr)
   {
-    TValues values{{CalSolClimField::kID, id},
-                   {CalSolClimField::kLatitude, latitude},
-                   {CalSolClimField::kLongitude, longitude}};
+    TValues values{{CalSolClimField::kID, aId},
+                   {CalSolClimField::kLatitude, aLatitude},
+                   {CalSolClimField::kLongitude, aLongitude}};
     for (int month = 1; month <= 12; ++month)
-      values.emplace_back(CalSolClimField::HR(month), hr.value(month - 1));
+      values.emplace_back(CalSolClimField::HR(month), aHr.value(month - 1));
     AddRow(*data.cdsCalSolClim, values);
   }
 
   // An installation at the worked site in Provence unless values say otherwise.
-  int AddInstallation(int idSite, int idModule, int nbModule, const TValues &values = {})
+  int AddInstallation(int aIdSite, int aIdModule, int aNbModule, const TValues &aValues = {})
   {
     using namespace DataField;
-    TValues all{{kIDSite, idSite},
-                {kID_Module, idModule},
-                {kNb_Module, nbModule},
+    TValues all{{kIDSite, aIdSite},
+                {kID_Module, aIdModule},
+                {kNb_Module, aNbModule},
                 {kLatitude, 43.6},
                 {kLongitude, -6.394167},
                 {kAltitude, 600},
@@ -67,7 +67,7 @@ public:
     const double temperatures[12] = {6, 7, 10, 13, 17, 21, 24, 24, 20, 16, 10, 7};
     for (int month = 1; month <= 12; ++month)
       all.emplace_back(Temp(month), temperatures[month - 1]);
-    all.insert(all.end(), values.begin(), values.end());
+    all.insert(all.end(), aValues.begin(), aValues.end());
     return AddRow(*data.cdsData, all);
   }
 };

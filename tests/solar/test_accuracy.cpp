@@ -16,9 +16,9 @@ namespace {
 constexpr double kStandardAltitude = -0.8333333;
 constexpr double kSecond = 1.0 / 86400.0;
 
-double AngleDifference(double a, double b)
+double AngleDifference(double aA, double aB)
 {
-  double d = std::fmod(a - b, 360.0);
+  double d = std::fmod(aA - aB, 360.0);
   if (d > 180)
     d -= 360;
   else if (d < -180)
@@ -28,7 +28,7 @@ double AngleDifference(double a, double b)
 
 class RandomSites {
 public:
-  explicit RandomSites(double maxLatitude) : FLatitude(-maxLatitude, maxLatitude) {}
+  explicit RandomSites(double aMaxLatitude) : FLatitude(-aMaxLatitude, aMaxLatitude) {}
   TDateTime Instant() { return FInstant(FEngine); }
   double Latitude() { return FLatitude(FEngine); }
   double Longitude() { return FLongitude(FEngine); }
@@ -73,18 +73,18 @@ TEST(Accuracy, AltitudeAndAzimuthWithinOneHundredthOfADegree)
 
 // The reference instant at which the Sun's centre crosses the standard altitude on the
 // given branch, nearest to the estimate.
-TDateTime ReferenceCrossing(TDateTime estimate, double latitude, double longitude, bool rising)
+TDateTime ReferenceCrossing(TDateTime aEstimate, double latitude, double aLongitude, bool aRising)
 {
   auto above = [&](TDateTime t) {
-    return ReferenceSun(t, latitude, longitude).Altitude > kStandardAltitude;
+    return ReferenceSun(t, latitude, aLongitude).Altitude > kStandardAltitude;
   };
   // Widen a bracket around the estimate until the altitude crosses in the right sense.
   for (double half = 60 * kSecond; half < 0.1; half *= 4) {
-    TDateTime before = estimate - half, after = estimate + half;
-    if (above(before) != rising && above(after) == rising) {
+    TDateTime before = aEstimate - half, after = aEstimate + half;
+    if (above(before) != aRising && above(after) == aRising) {
       while (after - before > 0.01 * kSecond) {
         const TDateTime middle = (before + after) / 2;
-        (above(middle) == rising ? after : before) = middle;
+        (above(middle) == aRising ? after : before) = middle;
       }
       return (before + after) / 2;
     }

@@ -9,11 +9,11 @@
 
 namespace {
 
-TGPSPosition At(double latitude, double longitude)
+TGPSPosition At(double aLatitude, double aLongitude)
 {
   TGPSPosition position;
-  position.Latitude = latitude;
-  position.Longitude = longitude;
+  position.Latitude = aLatitude;
+  position.Longitude = aLongitude;
   return position;
 }
 

@@ -11,9 +11,9 @@
 
 namespace {
 
-void ExpectRelativelyEqual(double fast, double plain, const char *what)
+void ExpectRelativelyEqual(double aFast, double aPlain, const char *aWhat)
 {
-  EXPECT_LE(std::abs(fast - plain), 1e-9 * std::abs(plain)) << what;
+  EXPECT_LE(std::abs(aFast - aPlain), 1e-9 * std::abs(aPlain)) << aWhat;
 }
 
 TEST(FastEvaluation, TrackedSunEqualsThePlainPositionAtEveryStep)

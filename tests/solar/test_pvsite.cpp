@@ -104,41 +104,41 @@ TEST(PVSite, MonthlyClimateIsInterpolatedAtTheCurrentDate)
 struct TDayResult {
   int Samples = 0;
   double Irradiance = 0, Puissance = 0, TempCoeff = 1, Energie = 0, Surplus = 0, TimeProd = 0;
-  std::array<double, TPVSite::MaxSamplesPerDay> Power{};
+  std::array<double, TPVSite::kMaxSamplesPerDay> Power{};
 };
 
 // The day as the plain per-sample evaluation gives it: Sun position, sky position and
 // irradiance computed afresh for every sample through GetDataForATime.
-TDayResult PlainDay(TPVSite site, TDateTime day, double fond)
+TDayResult PlainDay(TPVSite aSite, TDateTime aDay, double aFond)
 {
   double g = 0, p = 0, k = 0;
-  site.GetDataForATime(day, g, p, k);  // reads the day's climate at its start
-  site.SetMeanTemp(site.MeanTemp());
-  site.SetHR(site.HR());
-  const TRiseSet daylight = GetDaylight(day, site.Position().Latitude, site.Position().Longitude);
+  aSite.GetDataForATime(aDay, g, p, k);  // reads the day's climate at its start
+  aSite.SetMeanTemp(aSite.MeanTemp());
+  aSite.SetHR(aSite.HR());
+  const TRiseSet daylight = GetDaylight(aDay, aSite.Position().Latitude, aSite.Position().Longitude);
   const TDateTime start = daylight.Rise + kTenMinutes;
   const TDateTime finish = daylight.Set - kTenMinutes;
   TDayResult r;
   r.TimeProd = std::abs(finish - start) * 24;
   TDateTime t = start;
   do {
-    site.GetDataForATime(t, g, p, k);
+    aSite.GetDataForATime(t, g, p, k);
     r.Power[static_cast<std::size_t>(r.Samples)] = p;
     r.Irradiance = std::max(r.Irradiance, g);
     r.Puissance = std::max(r.Puissance, p);
     r.TempCoeff = std::min(r.TempCoeff, k);
     r.Energie += p / 6000;
-    if (p > fond)
-      r.Surplus += (p - fond) / 6000;
+    if (p > aFond)
+      r.Surplus += (p - aFond) / 6000;
     ++r.Samples;
     t = start + r.Samples * 10 / 1440.0;
   } while (t <= finish);
   return r;
 }
 
-void ExpectRelativelyEqual(double fast, double plain, const char *what)
+void ExpectRelativelyEqual(double aFast, double aPlain, const char *aWhat)
 {
-  EXPECT_LE(std::abs(fast - plain), 1e-9 * std::max(std::abs(plain), 1e-3)) << what;
+  EXPECT_LE(std::abs(aFast - aPlain), 1e-9 * std::max(std::abs(aPlain), 1e-3)) << aWhat;
 }
 
 TEST(PVSiteDay, FastEvaluationEqualsThePlainEvaluationOfEverySample)
@@ -180,7 +180,7 @@ TEST(PVSiteDay, FastEvaluationEqualsThePlainEvaluationOfEverySample)
     for (int i = 0; i < plain.Samples; ++i)
       ExpectRelativelyEqual(site.DataPowerOfTheDay[static_cast<std::size_t>(i)],
                             plain.Power[static_cast<std::size_t>(i)], "sample power");
-    for (int i = plain.Samples; i < TPVSite::MaxSamplesPerDay; ++i)
+    for (int i = plain.Samples; i < TPVSite::kMaxSamplesPerDay; ++i)
       EXPECT_EQ(site.DataPowerOfTheDay[static_cast<std::size_t>(i)], 0.0);
     ExpectRelativelyEqual(fast.Irradiance, plain.Irradiance, "irradiance");
     ExpectRelativelyEqual(fast.Puissance, plain.Puissance, "power");

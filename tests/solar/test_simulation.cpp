@@ -32,17 +32,17 @@ protected:
     double Surplus = 0;
     double TimeProd = 0;
   };
-  TRun Run(TDateTime date, TTimeInterval period, TDateTime maskMatin = 0, double temp = 20)
+  TRun Run(TDateTime aDate, TTimeInterval aPeriod, TDateTime aMaskMatin = 0, double aTemp = 20)
   {
     TRun run;
-    FillAnalyticIrradiance(db.data, 1, 94, temp, date, maskMatin, 0, period, false, run.Surplus,
+    FillAnalyticIrradiance(db.data, 1, 94, aTemp, aDate, aMaskMatin, 0, aPeriod, false, run.Surplus,
                                    run.TimeProd);
     return run;
   }
   TClientDataSet &Results() { return *db.data.cdsOnduleurAnalytic; }
-  double Value(int row, const char *field)
+  double Value(int aRow, const char *aField)
   {
-    return Results().ValueAt(row, Results().FieldIndex(QString::fromUtf8(field))).toDouble();
+    return Results().ValueAt(aRow, Results().FieldIndex(QString::fromUtf8(aField))).toDouble();
   }
 };
 

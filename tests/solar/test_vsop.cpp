@@ -13,7 +13,7 @@ namespace {
 constexpr double kInstant = 33890.0;  // 13 October 1992 00:00
 constexpr double kArcSecond = 1.0 / 3600.0;
 
-double Degrees(double radians) { return radians * 180.0 / M_PI; }
+double Degrees(double aRadians) { return aRadians * 180.0 / M_PI; }
 
 TEST(VsopSeries, WorkedInstantBeforeAndAfterTheFrameConversion)
 {
@@ -104,7 +104,7 @@ TEST(VsopTable, TermCountsAndPlaceholderSeries)
     else
       EXPECT_NE(sum, 0.0);
   }
-  EXPECT_EQ(total, VSOPEarthTermTotal);
+  EXPECT_EQ(total, kVSOPEarthTermTotal);
   EXPECT_EQ(total, 199);
 }
 

@@ -6,8 +6,8 @@
 
 #include <ostream>
 
-inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
-inline void PrintTo(const QVariant &value, std::ostream *os)
+inline void PrintTo(const QString &aText, std::ostream *aOs) { *aOs << '"' << aText.toStdString() << '"'; }
+inline void PrintTo(const QVariant &aValue, std::ostream *aOs)
 {
-  *os << "QVariant(" << value.typeName() << ", " << value.toString().toStdString() << ')';
+  *aOs << "QVariant(" << aValue.typeName() << ", " << aValue.toString().toStdString() << ')';
 }

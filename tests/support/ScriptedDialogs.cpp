@@ -4,11 +4,11 @@ ScriptedDialogs::ScriptedDialogs() : previous(SetUserDialogs(this)) {}
 
 ScriptedDialogs::~ScriptedDialogs() { SetUserDialogs(previous); }
 
-void ScriptedDialogs::ShowMessage(const QString &text) { messages << text; }
+void ScriptedDialogs::ShowMessage(const QString &aText) { messages << aText; }
 
-TModalResult ScriptedDialogs::MessageDlg(const QString &text, TMsgDlgType, unsigned)
+TModalResult ScriptedDialogs::MessageDlg(const QString &aText, TMsgDlgType, unsigned)
 {
-  messages << text;
+  messages << aText;
   if (answers.empty())
     return TModalResult::mrCancel;
   const TModalResult answer = answers.front();
@@ -16,14 +16,14 @@ TModalResult ScriptedDialogs::MessageDlg(const QString &text, TMsgDlgType, unsig
   return answer;
 }
 
-bool ScriptedDialogs::InputQuery(const QString &, const QString &prompt, QString &value)
+bool ScriptedDialogs::InputQuery(const QString &, const QString &aPrompt, QString &aValue)
 {
-  messages << prompt;
+  messages << aPrompt;
   if (inputs.empty())
     return false;
-  value = inputs.front();
+  aValue = inputs.front();
   inputs.pop_front();
   return true;
 }
 
-void ScriptedDialogs::SetBusy(bool busy) { busyDepth += busy ? 1 : -1; }
+void ScriptedDialogs::SetBusy(bool aBusy) { busyDepth += aBusy ? 1 : -1; }

@@ -16,18 +16,18 @@ public:
   ScriptedDialogs &operator=(const ScriptedDialogs &) = delete;
 
   // Answers given in order to MessageDlg; when none is left, mrCancel.
-  void QueueAnswer(TModalResult answer) { answers.push_back(answer); }
+  void QueueAnswer(TModalResult aAnswer) { answers.push_back(aAnswer); }
   // Texts given in order to InputQuery; when none is left, the input is cancelled.
-  void QueueInput(const QString &text) { inputs.push_back(text); }
+  void QueueInput(const QString &aText) { inputs.push_back(aText); }
 
   // Every text shown (ShowMessage and MessageDlg), in order.
   QStringList messages;
   int busyDepth = 0;
 
-  void ShowMessage(const QString &text) override;
-  TModalResult MessageDlg(const QString &text, TMsgDlgType type, unsigned buttons) override;
-  bool InputQuery(const QString &caption, const QString &prompt, QString &value) override;
-  void SetBusy(bool busy) override;
+  void ShowMessage(const QString &aText) override;
+  TModalResult MessageDlg(const QString &aText, TMsgDlgType aType, unsigned aButtons) override;
+  bool InputQuery(const QString &aCaption, const QString &aPrompt, QString &aValue) override;
+  void SetBusy(bool aBusy) override;
 
 private:
   std::deque<TModalResult> answers;

@@ -4,10 +4,10 @@
 
 #include "platform/ClientDataSet.h"
 
-inline int TakeSuspensionDepth(TClientDataSet &table)
+inline int TakeSuspensionDepth(TClientDataSet &aTable)
 {
   int depth = 0;
-  for (; table.ControlsDisabled(); ++depth)
-    table.EnableControls();
+  for (; aTable.ControlsDisabled(); ++depth)
+    aTable.EnableControls();
   return depth;
 }

@@ -10,11 +10,11 @@ TempDir::TempDir()
     throw std::runtime_error("cannot create a temporary folder");
 }
 
-QString TempDir::write(const QString &name, const QByteArray &bytes) const
+QString TempDir::write(const QString &aName, const QByteArray &aBytes) const
 {
-  const QString path = file(name);
+  const QString path = file(aName);
   QFile out(path);
-  if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+  if (!out.open(QIODevice::WriteOnly) || out.write(aBytes) != aBytes.size())
     throw std::runtime_error("cannot write a test file");
   return path;
 }

@@ -14,14 +14,14 @@ namespace {
 const struct TPrivateProtocolLog {
   QTemporaryDir dir;
   TPrivateProtocolLog() { TProtocolLogger::Open(dir.filePath(QStringLiteral("Debug_HTTPS.txt"))); }
-} privateProtocolLog;
+} kPrivateProtocolLog;
 
 }  // namespace
 
 const TTestCertificate &WebServiceTest::Certificate()
 {
-  static const TTestCertificate certificate = MakeTestCertificate();
-  return certificate;
+  static const TTestCertificate kCertificate = MakeTestCertificate();
+  return kCertificate;
 }
 
 void WebServiceTest::SetUp()
@@ -33,11 +33,11 @@ void WebServiceTest::SetUp()
   {
     QSettings settings(temp.file(QStringLiteral("QUELTA_Prod.ini")), QSettings::IniFormat);
     settings.beginGroup(QStringLiteral("Services"));
-    settings.setValue(QLatin1String(ServiceKeys::PVGisBase), https.BaseUrl());
-    settings.setValue(QLatin1String(ServiceKeys::GeocodeAddress), https.BaseUrl() + QLatin1Char('/'));
-    settings.setValue(QLatin1String(ServiceKeys::BDPVHost), http.HostAndPort());
-    settings.setValue(QLatin1String(ServiceKeys::TrustedCertificates), pem);
-    settings.setValue(QLatin1String(ServiceKeys::RequestTimeout), kTestTimeout);
+    settings.setValue(QLatin1String(ServiceKeys::kPVGisBase), https.BaseUrl());
+    settings.setValue(QLatin1String(ServiceKeys::kGeocodeAddress), https.BaseUrl() + QLatin1Char('/'));
+    settings.setValue(QLatin1String(ServiceKeys::kBDPVHost), http.HostAndPort());
+    settings.setValue(QLatin1String(ServiceKeys::kTrustedCertificates), pem);
+    settings.setValue(QLatin1String(ServiceKeys::kRequestTimeout), kTestTimeout);
     settings.endGroup();
   }
   SetServiceSettingsFile(temp.file(QStringLiteral("QUELTA_Prod.ini")));

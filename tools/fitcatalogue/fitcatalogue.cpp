@@ -19,9 +19,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Seconds(Clock::duration d)
+double Seconds(Clock::duration aD)
 {
-  return std::chrono::duration<double>(d).count();
+  return std::chrono::duration<double>(aD).count();
 }
 
 struct TTally {
@@ -37,18 +37,18 @@ struct TTally {
   QString slowestModel;
 };
 
-void Evaluate(TModule &module, double puissance, TTally &tally)
+void Evaluate(TModule &aModule, double aPuissance, TTally &aTally)
 {
   try {
-    const double pmpp = module.GetPmpp(1000, 25);
-    module.GetUoc(1000, -10);
-    module.GetUmpp(1000, 70);
-    module.GetImpp(1000, 50);
-    module.GetPmpp({10, 10}, 1000, 25);
-    if (puissance > 0 && std::fabs(pmpp / puissance - 1) < 0.01)
-      ++tally.withinOnePercent;
+    const double pmpp = aModule.GetPmpp(1000, 25);
+    aModule.GetUoc(1000, -10);
+    aModule.GetUmpp(1000, 70);
+    aModule.GetImpp(1000, 50);
+    aModule.GetPmpp({10, 10}, 1000, 25);
+    if (aPuissance > 0 && std::fabs(pmpp / aPuissance - 1) < 0.01)
+      ++aTally.withinOnePercent;
   } catch (const std::exception &) {
-    ++tally.evaluationErrors;
+    ++aTally.evaluationErrors;
   }
 }
 

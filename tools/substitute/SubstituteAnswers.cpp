@@ -138,7 +138,7 @@ TAnswer PVCalcAnswer(const QUrlQuery &aQuery, const TSubstituteData &aData)
 
 TAnswer MRCalcAnswer(const QUrlQuery &aQuery, const TSubstituteData &aData)
 {
-  static const QStringList months{
+  static const QStringList kMonths{
       QStringLiteral("Jan"), QStringLiteral("Feb"), QStringLiteral("Mar"), QStringLiteral("Apr"),
       QStringLiteral("May"), QStringLiteral("Jun"), QStringLiteral("Jul"), QStringLiteral("Aug"),
       QStringLiteral("Sep"), QStringLiteral("Oct"), QStringLiteral("Nov"), QStringLiteral("Dec")};
@@ -149,7 +149,7 @@ TAnswer MRCalcAnswer(const QUrlQuery &aQuery, const TSubstituteData &aData)
   int year = 2005;
   for (const std::array<double, 12> &temperatures : aData.MonthlyTemperatures) {
     for (int m = 0; m < 12; ++m)
-      lines << QStringLiteral("%1\t\t%2\t\t%3").arg(year).arg(months[m]).arg(temperatures[m], 0, 'f', 2);
+      lines << QStringLiteral("%1\t\t%2\t\t%3").arg(year).arg(kMonths[m]).arg(temperatures[m], 0, 'f', 2);
     ++year;
   }
   lines << QString() << QStringLiteral("T2m: 24-hour average of temperature (degree Celsius)")

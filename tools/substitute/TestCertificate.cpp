@@ -13,7 +13,7 @@ namespace {
 
 template <typename T, void (*Free)(T *)>
 struct TFree {
-  void operator()(T *p) const { Free(p); }
+  void operator()(T *aP) const { Free(aP); }
 };
 using TKey = std::unique_ptr<EVP_PKEY, TFree<EVP_PKEY, EVP_PKEY_free>>;
 using TX509 = std::unique_ptr<X509, TFree<X509, X509_free>>;
