@@ -1,16 +1,15 @@
 #include "web/HTTPSContext.h"
 
+#include "platform/QueltaError.h"
 #include "web/ProtocolLogger.h"
 
 #include <QCoreApplication>
 #include <QDir>
 
-#include <stdexcept>
-
 THTTPSContext MakeHTTPSContext(const QString &aFolder, const TServiceSettings &aServices)
 {
   if (!QDir().mkpath(aFolder))
-    throw std::runtime_error(QStringLiteral("Impossible de créer le dossier %1").arg(aFolder).toStdString());
+    throw EQueltaError(QStringLiteral("Impossible de créer le dossier %1").arg(aFolder));
   return {aFolder, aServices, std::make_shared<TProtocolLogger>(aFolder + QStringLiteral("Debug_HTTPS.txt"))};
 }
 

@@ -18,8 +18,8 @@ struct THTTPSContext {
   std::shared_ptr<TProtocolLogger> Logger;  // never null
 };
 
-// Creates aFolder when missing (throws std::runtime_error "Impossible de créer le
-// dossier ..." when it cannot) and opens a new protocol log "Debug_HTTPS.txt" in it.
+// Creates aFolder when missing (throws EQueltaError "Impossible de créer le dossier ..."
+// when it cannot) and opens a new protocol log "Debug_HTTPS.txt" in it.
 // aFolder ends with the separator.
 THTTPSContext MakeHTTPSContext(const QString &aFolder, const TServiceSettings &aServices);
 

@@ -1,6 +1,7 @@
 // The context a client receives: its folder is created or refused with the French
 // message, and each context's protocol log is its own, started empty.
 
+#include "platform/QueltaError.h"
 #include "support/QtPrinters.h"
 #include "support/TempDir.h"
 #include "web/HTTPSContext.h"
@@ -10,8 +11,6 @@
 #include <QFile>
 
 #include <gtest/gtest.h>
-
-#include <stdexcept>
 
 namespace {
 
@@ -40,8 +39,8 @@ TEST(HTTPSContext, FolderThatCannotBeCreatedIsRefusedInFrench)
   try {
     MakeHTTPSContext(folder, DefaultServiceSettings());
     FAIL() << "no error";
-  } catch (const std::runtime_error &error) {
-    EXPECT_EQ(QString::fromStdString(error.what()), QStringLiteral("Impossible de créer le dossier ") + folder);
+  } catch (const EQueltaError &error) {
+    EXPECT_EQ(error.Message(), QStringLiteral("Impossible de créer le dossier ") + folder);
   }
 }
 
