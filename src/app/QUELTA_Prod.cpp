@@ -5,6 +5,7 @@
 #include "shell/dmData.h"
 #include "app/frmMain.h"
 #include "solar/unListPVSite.h"
+#include "web/HTTPSContext.h"
 #include "web/dmCustomHTTPS.h"
 
 #include <QApplication>
@@ -24,7 +25,10 @@ int main(int argc, char **argv)
   TdtmData data;
   data.SetListPVSite(std::make_unique<TListPVSite>());
   TFormMain window(data, applicationPath);
-  TCustomHTTPS https;
+  // Made at start-up so that the folder "temp" exists and the protocol log of this run
+  // starts empty; the web commands' clients share it.
+  const THTTPSContext httpsContext = DefaultHTTPSContext();
+  TCustomHTTPS https(httpsContext);
   QtUserDialogs dialogs(&window);
   SetUserDialogs(&dialogs);
   window.show();

@@ -5,13 +5,13 @@
 #include "shell/dmData.h"
 #include "web/dmDataPVGis.h"
 
-int RunPVGisEstimate(TdtmData &aData, const TGPSPosition &aPosition)
+int RunPVGisEstimate(TdtmData &aData, const THTTPSContext &aContext, const TGPSPosition &aPosition)
 {
   int production = 0;
   int altitude = 0;
   {
     const TBusyCursor busy;
-    GetPVGisProd_CalsolID(aData, aPosition, production, altitude);
+    GetPVGisProd_CalsolID(aData, aContext, aPosition, production, altitude);
   }
   if (production != 0)
     UserDialogs().ShowMessage(FormatArgs(QStringLiteral("Production estimée : %d kWh an"), production));

@@ -4,8 +4,9 @@
 
 class TdtmData;
 struct TGPSPosition;
+struct THTTPSContext;
 
-// Runs TdtmData::GetPVGisProd_CalsolID at aPosition and shows "Production estimée : %d
-// kWh an" or "La connexion à PVGis a échouée". Returns the yearly production (0 on
-// failure).
-int RunPVGisEstimate(TdtmData &aData, const TGPSPosition &aPosition);
+// Runs GetPVGisProd_CalsolID at aPosition through aContext and shows "Production
+// estimée : %d kWh an" or "La connexion à PVGis a échouée". Returns the yearly
+// production (0 on failure).
+int RunPVGisEstimate(TdtmData &aData, const THTTPSContext &aContext, const TGPSPosition &aPosition);

@@ -1,46 +1,19 @@
 #include "web/ProtocolLogger.h"
 
-#include <QFile>
 #include <QTime>
 
-#include <memory>
-
-namespace {
-
-struct TLogState {
-  QString fileName;
-  std::unique_ptr<QFile> file;
-};
-
-TLogState &State()
+TProtocolLogger::TProtocolLogger(const QString &aFileName) : FFile(aFileName)
 {
-  static TLogState state;
-  return state;
+  // The protocol log is a debugging aid; requests work without it.
+  FFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text);
 }
-
-}  // namespace
-
-void TProtocolLogger::Open(const QString &aFileName)
-{
-  TLogState &state = State();
-  if (state.file)
-    return;
-  auto file = std::make_unique<QFile>(aFileName);
-  if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-    return;  // the protocol log is a debugging aid; requests work without it
-  state.fileName = aFileName;
-  state.file = std::move(file);
-}
-
-QString TProtocolLogger::FileName() { return State().fileName; }
 
 void TProtocolLogger::Log(const QString &aLine)
 {
-  QFile *file = State().file.get();
-  if (file == nullptr)
+  if (!FFile.isOpen())
     return;
-  file->write(QTime::currentTime().toString(QStringLiteral("hh:mm:ss:zzz ")).toUtf8());
-  file->write(aLine.toUtf8());
-  file->write("\n");
-  file->flush();
+  FFile.write(QTime::currentTime().toString(QStringLiteral("hh:mm:ss:zzz ")).toUtf8());
+  FFile.write(aLine.toUtf8());
+  FFile.write("\n");
+  FFile.flush();
 }

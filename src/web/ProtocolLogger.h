@@ -1,14 +1,21 @@
 #pragma once
-// The protocol log "Debug_HTTPS.txt": TLS and protocol errors and information of every
-// HTTPS client of the program, one UTF-8 line each, stamped "hh:mm:ss:zzz ". The file is
-// overwritten at the first line of a run and appended to afterwards.
+// The protocol log "Debug_HTTPS.txt": TLS and protocol errors and information of the
+// HTTPS clients that share it, one UTF-8 line each, stamped "hh:mm:ss:zzz ". The file is
+// overwritten when the log is opened and appended to afterwards, so one log per run
+// starts empty.
 
+#include <QFile>
 #include <QString>
 
 class TProtocolLogger {
 public:
-  // Directs the log to aFileName (the first client of the run decides).
-  static void Open(const QString &aFileName);
-  static QString FileName();
-  static void Log(const QString &aLine);
+  explicit TProtocolLogger(const QString &aFileName);
+  TProtocolLogger(const TProtocolLogger &) = delete;
+  TProtocolLogger &operator=(const TProtocolLogger &) = delete;
+
+  QString FileName() const { return FFile.fileName(); }
+  void Log(const QString &aLine);
+
+private:
+  QFile FFile;
 };

@@ -6,12 +6,6 @@
 
 namespace {
 
-QString &SettingsFileOverride()
-{
-  static QString fileName;
-  return fileName;
-}
-
 void Override(const QSettings &aSettings, const char *aKey, QString &aValue)
 {
   const QString stored = aSettings.value(QLatin1String(aKey)).toString().trimmed();
@@ -38,17 +32,13 @@ TServiceSettings DefaultServiceSettings()
 
 QString ServiceSettingsFile()
 {
-  if (!SettingsFileOverride().isEmpty())
-    return SettingsFileOverride();
   return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("QUELTA_Prod.ini"));
 }
 
-void SetServiceSettingsFile(const QString &aFileName) { SettingsFileOverride() = aFileName; }
-
-TServiceSettings ServiceSettings()
+TServiceSettings ReadServiceSettings(const QString &aFileName)
 {
   TServiceSettings result = DefaultServiceSettings();
-  QSettings settings(ServiceSettingsFile(), QSettings::IniFormat);
+  QSettings settings(aFileName, QSettings::IniFormat);
   settings.beginGroup(QStringLiteral("Services"));
   Override(settings, ServiceKeys::kPVGisBase, result.PVGisBase);
   Override(settings, ServiceKeys::kPVCalcPath, result.PVCalcPath);

@@ -36,10 +36,9 @@ inline constexpr const char *kRequestTimeout = "RequestTimeout";
 // The addresses used when the settings file says nothing.
 TServiceSettings DefaultServiceSettings();
 
-// The settings file read by ServiceSettings(): "QUELTA_Prod.ini" beside the executable
-// unless another file was named with SetServiceSettingsFile (tests).
+// The program's settings file: "QUELTA_Prod.ini" beside the executable.
 QString ServiceSettingsFile();
-void SetServiceSettingsFile(const QString &aFileName);
 
-// Defaults overridden by the [Services] section of the settings file, read at each call.
-TServiceSettings ServiceSettings();
+// Defaults overridden by the [Services] section of aFileName (defaults alone when the
+// file is missing).
+TServiceSettings ReadServiceSettings(const QString &aFileName);

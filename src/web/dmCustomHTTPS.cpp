@@ -4,7 +4,6 @@
 #include "web/LoggingCookieJar.h"
 #include "web/ProtocolLogger.h"
 #include "web/ResponseFileName.h"
-#include "web/ServiceSettings.h"
 #include "web/TextCodec.h"
 
 #include <QCoreApplication>
@@ -18,8 +17,6 @@
 #include <QNetworkRequest>
 #include <QSslCipher>
 #include <QSslSocket>
-
-#include <stdexcept>
 
 namespace {
 
@@ -50,30 +47,23 @@ QString CipherNames(const QList<QSslCipher> &aCiphers)
 
 }  // namespace
 
-TCustomHTTPS::TCustomHTTPS(QObject *aOwner)
-    : QObject(aOwner), SslHttpCli(std::make_unique<QNetworkAccessManager>())
+TCustomHTTPS::TCustomHTTPS(const THTTPSContext &aContext, QObject *aOwner)
+    : QObject(aOwner), FContext(aContext), SslHttpCli(std::make_unique<QNetworkAccessManager>())
 {
   IcsCookies = new TLoggingCookieJar([this](const QString &aLine) { AddLog(aLine); });
   SslHttpCli->setCookieJar(IcsCookies);
   SslHttpCli->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
 
-  FApplicationPath = QDir(QCoreApplication::applicationDirPath()).absolutePath() + QDir::separator();
-  FLogPath = FApplicationPath + QStringLiteral("temp") + QDir::separator();
-  if (!QDir().mkpath(FLogPath))
-    throw std::runtime_error(
-        QStringLiteral("Impossible de créer le dossier %1").arg(FLogPath).toStdString());
-  FDataPath = FLogPath;
-  TProtocolLogger::Open(FLogPath + QStringLiteral("Debug_HTTPS.txt"));
+  FDataPath = FContext.Folder;
   FRegDataExpression = QStringLiteral("%s");
 
   SslContext = QSslConfiguration::defaultConfiguration();
   SslContext.setPeerVerifyMode(QSslSocket::VerifyPeer);
   SslContext.setProtocol(QSsl::SecureProtocols);
   SslContext.setAllowedNextProtocols({QByteArrayLiteral("http/1.1")});
-  const TServiceSettings services = ServiceSettings();
-  if (!services.TrustedCertificates.isEmpty())
-    AddTrustedCertificates(QSslCertificate::fromPath(services.TrustedCertificates));
-  FTimeout = services.RequestTimeout;
+  if (!FContext.Services.TrustedCertificates.isEmpty())
+    AddTrustedCertificates(QSslCertificate::fromPath(FContext.Services.TrustedCertificates));
+  FTimeout = FContext.Services.RequestTimeout;
 
   FInactivity.setSingleShot(true);
   connect(&FInactivity, &QTimer::timeout, this, &TCustomHTTPS::OnInactivity);
@@ -130,7 +120,7 @@ void TCustomHTTPS::AddLog(const QString &aText)
       lines << piece;
   }
   for (const QString &line : lines)
-    TProtocolLogger::Log(line);
+    FContext.Logger->Log(line);
   if (FLog == nullptr)
     return;
   while (FLog->size() > kMaxLogLines)
@@ -326,7 +316,7 @@ void TCustomHTTPS::OnSslErrors(const QList<QSslError> &aErrors)
 void TCustomHTTPS::OnEncrypted()
 {
   const QSslConfiguration tls = FReply->sslConfiguration();
-  TProtocolLogger::Log(QStringLiteral("SSL handshake done: %1, %2")
+  FContext.Logger->Log(QStringLiteral("SSL handshake done: %1, %2")
                            .arg(tls.sessionCipher().protocolString(), tls.sessionCipher().name()));
 }
 

@@ -4,7 +4,10 @@
 // document list, keeps a line log in a caller's log list and extracts single values
 // from the document with a regular expression. Requests run synchronously (waiting in a
 // local event loop, so the window keeps repainting) or asynchronously (then Wait).
-// TLS peer verification is on, against the system's root certificates.
+// TLS peer verification is on, against the system's root certificates. Its folder,
+// services and protocol log come from its creator's context.
+
+#include "web/HTTPSContext.h"
 
 #include <QByteArray>
 #include <QList>
@@ -36,7 +39,7 @@ public:
   // The line log keeps at most this many lines.
   static constexpr int kMaxLogLines = 5000;
 
-  explicit TCustomHTTPS(QObject *aOwner = nullptr);
+  explicit TCustomHTTPS(const THTTPSContext &aContext, QObject *aOwner = nullptr);
   ~TCustomHTTPS() override;
   TCustomHTTPS(const TCustomHTTPS &) = delete;
   TCustomHTTPS &operator=(const TCustomHTTPS &) = delete;
@@ -68,8 +71,9 @@ public:
   void SetDataFileName(const QString &aName) { FDataFileName = aName; }
   QString RegDataExpression() const { return FRegDataExpression; }
   void SetRegDataExpression(const QString &aExpression) { FRegDataExpression = aExpression; }
-  QString ApplicationPath() const { return FApplicationPath; }
-  QString LogPath() const { return FLogPath; }
+  QString LogPath() const { return FContext.Folder; }
+  // The outside services this client was given.
+  const TServiceSettings &Services() const { return FContext.Services; }
   QString DocFileName() const { return FDocFileName; }
 
   void SetLogin(const QString &aValue);
@@ -114,6 +118,7 @@ private:
   void LogHeaders();
   void ApplyProxy();
 
+  THTTPSContext FContext;
   std::unique_ptr<QNetworkAccessManager> SslHttpCli;
   QSslConfiguration SslContext;
   TLoggingCookieJar *IcsCookies = nullptr;  // owned by SslHttpCli
@@ -129,10 +134,8 @@ private:
   QString FDataFileName;
   QRegularExpression FRegExp;
   QString FRegDataExpression;
-  QString FApplicationPath;
   bool FSuccess = false;
   bool FBadRequest = false;
-  QString FLogPath;
 
   // Proxy and SOCKS settings.
   QString FLogin;

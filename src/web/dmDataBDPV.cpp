@@ -4,7 +4,6 @@
 #include "shell/DataFields.h"
 #include "shell/dmData.h"
 #include "web/BDPVImport.h"
-#include "web/ServiceSettings.h"
 #include "web/dmCustomHTTPS.h"
 
 #include <QDate>
@@ -42,7 +41,7 @@ bool ImportUserProduction(TdtmData &aData, TCustomHTTPS &aClient, const QString 
 
 bool LoadUserProduction(TdtmData &aData, TCustomHTTPS &aClient, const QString &aUserBDPV)
 {
-  const QString host = ServiceSettings().BDPVHost;
+  const QString host = aClient.Services().BDPVHost;
   bool ok = true;
   try {
     // The identifier is asked only once per installation.

@@ -32,11 +32,12 @@ void SetProductionRequest(TPVGisStringList &aList, const TGPSPosition &aPosition
 
 }  // namespace
 
-void GetPVGisProd_CalsolID(TdtmData &aData, const TGPSPosition &aPosition, int &aProduction, int & /*aAltitude*/)
+void GetPVGisProd_CalsolID(TdtmData &aData, const THTTPSContext &aContext, const TGPSPosition &aPosition,
+                           int &aProduction, int & /*aAltitude*/)
 {
   TDataMonth monthly{};
   {
-    TdtmPVGis pvgis;
+    TdtmPVGis pvgis(aContext);
     SetProductionRequest(pvgis.PVGisList(), aPosition, aData);
     pvgis.DoRequest(TPVGIS_Computation::gisPVCalc);
     aProduction = RoundToInt(pvgis.GetProduction(false, monthly));
@@ -55,7 +56,7 @@ void GetPVGisProd_CalsolID(TdtmData &aData, const TGPSPosition &aPosition, int &
   TDataMonth temperatures{};
   bool withTemperatures = false;
   {
-    TdtmPVGis pvgis;
+    TdtmPVGis pvgis(aContext);
     withTemperatures = pvgis.GetDailyTemperature(aPosition.Latitude, -aPosition.Longitude, temperatures);
   }
   aData.cdsData->Edit();

@@ -3,9 +3,11 @@
 
 class TdtmData;
 struct TGPSPosition;
+struct THTTPSContext;
 
 // PVGIS estimate of the current installation at aPosition (west-positive longitude):
 // yearly production, monthly PVGis row, monthly temperatures and nearest climate
-// station. aProduction is 0 when the production request failed; aAltitude is unused.
-void GetPVGisProd_CalsolID(TdtmData &aData, const TGPSPosition &aPosition, int &aProduction,
-                           int &aAltitude);
+// station, through clients made with aContext. aProduction is 0 when the production
+// request failed; aAltitude is unused.
+void GetPVGisProd_CalsolID(TdtmData &aData, const THTTPSContext &aContext, const TGPSPosition &aPosition,
+                           int &aProduction, int &aAltitude);

@@ -3,12 +3,12 @@
 #include "platform/DelphiFormat.h"
 #include "platform/Numbers.h"
 #include "platform/UserDialogs.h"
-#include "web/ServiceSettings.h"
 
 #include <QEventLoop>
 #include <QTimer>
 
-TdtmGPS::TdtmGPS(QObject *aOwner) : TCustomHTTPS(aOwner), FAddress(ServiceSettings().GeocodeAddress)
+TdtmGPS::TdtmGPS(const THTTPSContext &aContext, QObject *aOwner)
+    : TCustomHTTPS(aContext, aOwner), FAddress(aContext.Services.GeocodeAddress)
 {
   FStartTime.start();
   SetUseAsync(true);
@@ -85,7 +85,8 @@ QString GeocodeEncode(const QString &aText)
   return encoded;
 }
 
-bool ShowCitySearch(double &aLatitude, double &aLongitude, int &aAltitude, QString &aCity)
+bool ShowCitySearch(const THTTPSContext &aContext, double &aLatitude, double &aLongitude, int &aAltitude,
+                    QString &aCity)
 {
   QString city = QStringLiteral("Ville");
   if (!UserDialogs().InputQuery(QStringLiteral("Recherche GPS via Geocode"), QStringLiteral("Nom de la Ville (et pays)"),
@@ -93,7 +94,7 @@ bool ShowCitySearch(double &aLatitude, double &aLongitude, int &aAltitude, QStri
     return false;
   if (!city.contains(QLatin1Char(',')))
     city += QStringLiteral(", France");
-  TdtmGPS gps;
+  TdtmGPS gps(aContext);
   gps.SetWithCity(true);
   bool found = false;
   {

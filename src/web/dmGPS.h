@@ -15,7 +15,7 @@ public:
   // that long after the module was created (the service's fair-use rule).
   static constexpr int kPacing = 1000;
 
-  explicit TdtmGPS(QObject *aOwner = nullptr);
+  explicit TdtmGPS(const THTTPSContext &aContext, QObject *aOwner = nullptr);
 
   // Latitude and west-positive longitude of a place; unchanged on failure.
   bool GeocodeXYZ_GPS(const QString &aVille, double &aLat, double &aLong);
@@ -42,6 +42,7 @@ private:
 // UTF-8 bytes of a text, letters and digits kept, every other byte as "%XX".
 QString GeocodeEncode(const QString &aText);
 
-// Asks for a city ("Nom de la Ville (et pays)"), searches it and tells the result. The
-// position arguments are written only when the search succeeds.
-bool ShowCitySearch(double &aLatitude, double &aLongitude, int &aAltitude, QString &aCity);
+// Asks for a city ("Nom de la Ville (et pays)"), searches it through aContext's service
+// and tells the result. The position arguments are written only when the search succeeds.
+bool ShowCitySearch(const THTTPSContext &aContext, double &aLatitude, double &aLongitude, int &aAltitude,
+                    QString &aCity);

@@ -2,7 +2,6 @@
 
 #include "platform/Numbers.h"
 #include "shell/unFileLoader.h"
-#include "web/ServiceSettings.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -15,11 +14,11 @@ int Index(TPVGIS_Computation aComputation) { return static_cast<int>(aComputatio
 
 }  // namespace
 
-TdtmPVGis::TdtmPVGis(QObject *aOwner)
-    : TCustomHTTPS(aOwner), FCSVFile(std::make_unique<TCSVLoader>()),
+TdtmPVGis::TdtmPVGis(const THTTPSContext &aContext, QObject *aOwner)
+    : TCustomHTTPS(aContext, aOwner), FCSVFile(std::make_unique<TCSVLoader>()),
       FPVGisList(std::make_unique<TPVGisStringList>())
 {
-  const TServiceSettings services = ServiceSettings();
+  const TServiceSettings &services = Services();
   FPVGis_Computation_URL[Index(TPVGIS_Computation::gisPVCalc)] = services.PVGisBase + services.PVCalcPath;
   FPVGis_Computation_URL[Index(TPVGIS_Computation::gisMRCalc)] = services.PVGisBase + services.MRCalcPath;
   FPVGis_Computation_URL[Index(TPVGIS_Computation::gisDRCalc)] = services.PVGisBase + services.DRCalcPath;

@@ -24,7 +24,7 @@ using TPVGis_Horizon = std::array<int, 49>;
 class TdtmPVGis : public TCustomHTTPS {
   Q_OBJECT
 public:
-  explicit TdtmPVGis(QObject *aOwner = nullptr);
+  explicit TdtmPVGis(const THTTPSContext &aContext, QObject *aOwner = nullptr);
   ~TdtmPVGis() override;
 
   // Sends one request with the parameter list; keeps the answer. True on success.

@@ -1,22 +1,9 @@
 #include "WebServiceTest.h"
 
-#include "web/ProtocolLogger.h"
 #include "web/ServiceSettings.h"
 
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QUrl>
-
-namespace {
-
-// Each test process keeps its own protocol log, so that runs in parallel do not
-// overwrite each other's.
-const struct TPrivateProtocolLog {
-  QTemporaryDir dir;
-  TPrivateProtocolLog() { TProtocolLogger::Open(dir.filePath(QStringLiteral("Debug_HTTPS.txt"))); }
-} kPrivateProtocolLog;
-
-}  // namespace
 
 const TTestCertificate &WebServiceTest::Certificate()
 {
@@ -40,10 +27,9 @@ void WebServiceTest::SetUp()
     settings.setValue(QLatin1String(ServiceKeys::kRequestTimeout), kTestTimeout);
     settings.endGroup();
   }
-  SetServiceSettingsFile(temp.file(QStringLiteral("QUELTA_Prod.ini")));
+  context = MakeHTTPSContext(temp.path() + QLatin1Char('/'),
+                             ReadServiceSettings(temp.file(QStringLiteral("QUELTA_Prod.ini"))));
 }
-
-void WebServiceTest::TearDown() { SetServiceSettingsFile(QString()); }
 
 QStringList WebServiceTest::ReceivedPaths() const
 {

@@ -1,11 +1,13 @@
 #pragma once
 // A test with the local substitute services running: HTTPS (PVGIS, geocoding) with a
 // certificate made for the run and trusted through the settings file, plain HTTP (BDPV).
-// The settings file's [Services] section points every client at them.
+// The settings file's [Services] section points the test's context at them; the context
+// keeps the test's response files and protocol log in its temporary folder.
 
 #include "SubstituteService.h"
 #include "support/TempDir.h"
 #include "TestCertificate.h"
+#include "web/HTTPSContext.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +17,6 @@ protected:
   static constexpr int kTestTimeout = 1500;
 
   void SetUp() override;
-  void TearDown() override;
 
   // The certificate the HTTPS substitute presents (made once per run).
   static const TTestCertificate &Certificate();
@@ -25,4 +26,5 @@ protected:
   TempDir temp;
   TSubstituteService https{TSubstituteService::TScheme::Https};
   TSubstituteService http{TSubstituteService::TScheme::Http};
+  THTTPSContext context;
 };

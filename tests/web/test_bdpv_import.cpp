@@ -86,7 +86,7 @@ protected:
   void SetUp() override
   {
     WebServiceTest::SetUp();
-    client = std::make_unique<TCustomHTTPS>();
+    client = std::make_unique<TCustomHTTPS>(context);
     db.data.Open();
     installation = db.AddInstallation({{QStringLiteral("IDSite"), 1}});
     ASSERT_TRUE(db.data.cdsData->Locate(QStringLiteral("ID"), installation));

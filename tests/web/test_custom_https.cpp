@@ -7,6 +7,7 @@
 #include "web/LoggingCookieJar.h"
 #include "web/ProtocolLogger.h"
 #include "web/ResponseFileName.h"
+#include "web/ServiceSettings.h"
 #include "web/TextCodec.h"
 #include "web/dmCustomHTTPS.h"
 
@@ -24,6 +25,14 @@ int CountStarting(const QStringList &aLines, const QString &aPrefix)
   for (const QString &line : aLines)
     count += line.startsWith(aPrefix) ? 1 : 0;
   return count;
+}
+
+// A context of the process's own temporary folder, for clients that send nothing.
+const THTTPSContext &OfflineContext()
+{
+  static const TempDir folder;
+  static const THTTPSContext context = MakeHTTPSContext(folder.path() + QLatin1Char('/'), DefaultServiceSettings());
+  return context;
 }
 
 TAnswer Answer(const QByteArray &aContentType, const QByteArray &aBody)
@@ -49,7 +58,7 @@ TEST(CustomHTTPSLog, SplitsTextIntoLines)
       {QStringLiteral("a\n\nb"), {QStringLiteral("a"), QString(), QStringLiteral("b")}},
       {QStringLiteral("a\rb"), {QStringLiteral("a\rb")}},
   };
-  TCustomHTTPS client;
+  TCustomHTTPS client(OfflineContext());
   for (const Case &c : cases) {
     QStringList log;
     client.SetOutputs(&log, nullptr);
@@ -60,7 +69,7 @@ TEST(CustomHTTPSLog, SplitsTextIntoLines)
 
 TEST(CustomHTTPSLog, KeepsAtMost5000LinesBeforeAdding)
 {
-  TCustomHTTPS client;
+  TCustomHTTPS client(OfflineContext());
   QStringList log;
   client.SetOutputs(&log, nullptr);
   for (int i = 0; i < 5001; ++i)
@@ -73,7 +82,7 @@ TEST(CustomHTTPSLog, KeepsAtMost5000LinesBeforeAdding)
 
 TEST(CustomHTTPSOutputs, ClearsTheListsGivenAndAcceptsNone)
 {
-  TCustomHTTPS client;
+  TCustomHTTPS client(OfflineContext());
   QStringList log{QStringLiteral("old")};
   QStringList document{QStringLiteral("old")};
   client.SetOutputs(&log, &document);
@@ -107,7 +116,7 @@ TEST(CustomHTTPSGetData, ExtractsTextOrNumbers)
   QStringList document{QStringLiteral("<v> 12,5 </v>"), QStringLiteral("<city> Nice </city>"),
                        QStringLiteral("<pair>one two</pair>"), QStringLiteral("<open>first"),
                        QStringLiteral("second")};
-  TCustomHTTPS client;
+  TCustomHTTPS client(OfflineContext());
   client.SetOutputs(nullptr, &document);
   document = QStringList{QStringLiteral("<v> 12,5 </v>"), QStringLiteral("<city> Nice </city>"),
                          QStringLiteral("<pair>one two</pair>"), QStringLiteral("<open>first"),
@@ -165,7 +174,7 @@ protected:
   void SetUp() override
   {
     WebServiceTest::SetUp();
-    client = std::make_unique<TCustomHTTPS>();
+    client = std::make_unique<TCustomHTTPS>(context);
     client->SetDataPath(temp.path() + QLatin1Char('/'));
     client->SetOutputs(&log, &document);
   }
@@ -189,7 +198,7 @@ TEST_F(CustomHTTPSService, TextAnswerFillsTheDocumentAndSendsTheClientHeaders)
   EXPECT_TRUE(log.contains(QStringLiteral("text/plain; charset=utf-8 => PVcalc")));
   EXPECT_TRUE(https.LastHeaders.contains("User-Agent: Mozilla/4.0 (compatible; ICS; MSIE 4.0)"));
   EXPECT_TRUE(https.LastHeaders.contains("Accept-Language: en, fr"));
-  QFile protocol(TProtocolLogger::FileName());
+  QFile protocol(context.Logger->FileName());
   ASSERT_TRUE(protocol.open(QIODevice::ReadOnly));
   EXPECT_TRUE(protocol.readAll().contains("Connecting to: " + Url(QStringLiteral("/api/v5_2/PVcalc")).toUtf8()));
 }
@@ -356,7 +365,7 @@ TEST_F(CustomHTTPSService, GoesThroughTheConfiguredProxy)
   };
   for (const Case &c : {Case{false, QStringLiteral("UnknownNetworkError: Proxy connection refused")},
                         Case{true, QStringLiteral("UnknownNetworkError: Connection to proxy refused")}}) {
-    TCustomHTTPS proxied;
+    TCustomHTTPS proxied(context);
     proxied.SetOutputs(&log, nullptr);
     if (c.socks) {
       proxied.SetSocks_Server(QStringLiteral(" 127.0.0.1 "));

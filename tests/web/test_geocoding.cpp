@@ -33,7 +33,7 @@ protected:
   TResult Search()
   {
     TResult result{false, 1.5, 2.5, 3, QStringLiteral("none")};
-    result.found = ShowCitySearch(result.latitude, result.longitude, result.altitude, result.city);
+    result.found = ShowCitySearch(context, result.latitude, result.longitude, result.altitude, result.city);
     return result;
   }
   // What the user sees: the input box's prompt, then the result.
@@ -98,7 +98,7 @@ TEST_F(Geocoding, FailedAltitudeRequestKeepsTheSearch)
   https.QueueFault(TFault::ServerError);
   dialogs.QueueInput(QStringLiteral("Nice"));
   TResult result{false, 0, 0, 0, QString()};
-  result.found = ShowCitySearch(result.latitude, result.longitude, result.altitude, result.city);
+  result.found = ShowCitySearch(context, result.latitude, result.longitude, result.altitude, result.city);
   EXPECT_TRUE(result.found);
   EXPECT_EQ(result.altitude, 0);
   EXPECT_DOUBLE_EQ(result.latitude, 43.70313);
@@ -108,7 +108,7 @@ TEST_F(Geocoding, RequestsOfAModuleStartAtLeastOneSecondApart)
 {
   QElapsedTimer clock;
   clock.start();
-  TdtmGPS gps;
+  TdtmGPS gps(context);
   int altitude = 0;
   ASSERT_TRUE(gps.GeocodeXYZ_Altitude(43.7, -7.25, altitude));
   EXPECT_GE(clock.elapsed(), TdtmGPS::kPacing);

@@ -45,7 +45,7 @@ protected:
   void SetUp() override
   {
     WebServiceTest::SetUp();
-    pvgis = std::make_unique<TdtmPVGis>();
+    pvgis = std::make_unique<TdtmPVGis>(context);
     pvgis->SetDataPath(temp.path() + QLatin1Char('/'));
   }
   std::unique_ptr<TdtmPVGis> pvgis;
@@ -228,9 +228,9 @@ TEST_F(PVGisClient, ReportRequestSavesThePageOrSaysWhy)
 
 TEST(PVGisAddresses, CurrentApiUnlessTheSettingsSayOtherwise)
 {
-  SetServiceSettingsFile(QStringLiteral("no such settings file.ini"));
-  const TdtmPVGis pvgis;
-  SetServiceSettingsFile(QString());
+  const TempDir temp;
+  const TdtmPVGis pvgis(
+      MakeHTTPSContext(temp.path() + QLatin1Char('/'), ReadServiceSettings(QStringLiteral("no such settings file.ini"))));
   struct Case {
     TPVGIS_Computation computation;
     const char *url;

@@ -76,7 +76,7 @@ TEST_F(PVGisEstimate, StoresProductionMonthsTemperaturesAndStation)
   fixed.Body = answer.join(QLatin1Char('\n')).toUtf8();
   https.SetFixedAnswer(QStringLiteral("/api/v5_2/PVcalc"), fixed);
 
-  EXPECT_EQ(RunPVGisEstimate(db.data, position), 7803);
+  EXPECT_EQ(RunPVGisEstimate(db.data, context, position), 7803);
   EXPECT_EQ(https.Received, (QStringList{kProductionQuery, kTemperatureQuery}));
   EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("Production estimée : 7803 kWh an")});
   EXPECT_EQ(Field(QStringLiteral("Production")), 7803);
@@ -94,7 +94,7 @@ TEST_F(PVGisEstimate, StoresProductionMonthsTemperaturesAndStation)
 
 TEST_F(PVGisEstimate, RealAnswerScaledToThePeakPower)
 {
-  EXPECT_NEAR(RunPVGisEstimate(db.data, position), 200473.83 * 12 * 2.5 / 2000, 12);
+  EXPECT_NEAR(RunPVGisEstimate(db.data, context, position), 200473.83 * 12 * 2.5 / 2000, 12);
 }
 
 TEST_F(PVGisEstimate, EveryFaultLeavesProductionAndTemperaturesButSetsTheStation)
@@ -104,7 +104,7 @@ TEST_F(PVGisEstimate, EveryFaultLeavesProductionAndTemperaturesButSetsTheStation
                              TFault::ServerError, TFault::EmptyBody, TFault::NotXml, TFault::Redirect}) {
     https.SetPersistentFault(fault);
     dialogs.messages.clear();
-    EXPECT_EQ(RunPVGisEstimate(db.data, position), 0) << int(fault);
+    EXPECT_EQ(RunPVGisEstimate(db.data, context, position), 0) << int(fault);
     EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("La connexion à PVGis a échouée")}) << int(fault);
     EXPECT_EQ(Field(QStringLiteral("Production")), 1111) << int(fault);
     TMonthData stored{};
@@ -118,7 +118,7 @@ TEST_F(PVGisEstimate, FailedTemperatureRequestKeepsTheTemperatures)
 {
   https.QueueFault(TFault::None);
   https.SetPersistentFault(TFault::ServerError);
-  EXPECT_GT(RunPVGisEstimate(db.data, position), 0);
+  EXPECT_GT(RunPVGisEstimate(db.data, context, position), 0);
   ExpectTemperaturesUntouched();
 }
 
@@ -126,10 +126,10 @@ TEST_F(PVGisEstimate, UntrustedServiceIsRefused)
 {
   const TTestCertificate stranger = MakeTestCertificate();
   https.SetCertificate(stranger.Certificate, stranger.Key);
-  EXPECT_EQ(RunPVGisEstimate(db.data, position), 0);
+  EXPECT_EQ(RunPVGisEstimate(db.data, context, position), 0);
   EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("La connexion à PVGis a échouée")});
   EXPECT_TRUE(https.Received.isEmpty());
-  QFile protocol(TProtocolLogger::FileName());
+  QFile protocol(context.Logger->FileName());
   ASSERT_TRUE(protocol.open(QIODevice::ReadOnly));
   EXPECT_TRUE(protocol.readAll().contains("SSL error: The certificate is self-signed, and untrusted"));
 }
