@@ -48,19 +48,19 @@ QString CipherNames(const QList<QSslCipher> &aCiphers)
 }  // namespace
 
 TCustomHTTPS::TCustomHTTPS(const THTTPSContext &aContext, QObject *aOwner)
-    : QObject(aOwner), FContext(aContext), SslHttpCli(std::make_unique<QNetworkAccessManager>())
+    : QObject(aOwner), FContext(aContext), FSslHttpCli(std::make_unique<QNetworkAccessManager>())
 {
-  IcsCookies = new TLoggingCookieJar([this](const QString &aLine) { AddLog(aLine); });
-  SslHttpCli->setCookieJar(IcsCookies);
-  SslHttpCli->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+  FIcsCookies = new TLoggingCookieJar([this](const QString &aLine) { AddLog(aLine); });
+  FSslHttpCli->setCookieJar(FIcsCookies);
+  FSslHttpCli->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
 
   FDataPath = FContext.Folder;
   FRegDataExpression = QStringLiteral("%s");
 
-  SslContext = QSslConfiguration::defaultConfiguration();
-  SslContext.setPeerVerifyMode(QSslSocket::VerifyPeer);
-  SslContext.setProtocol(QSsl::SecureProtocols);
-  SslContext.setAllowedNextProtocols({QByteArrayLiteral("http/1.1")});
+  FSslContext = QSslConfiguration::defaultConfiguration();
+  FSslContext.setPeerVerifyMode(QSslSocket::VerifyPeer);
+  FSslContext.setProtocol(QSsl::SecureProtocols);
+  FSslContext.setAllowedNextProtocols({QByteArrayLiteral("http/1.1")});
   if (!FContext.Services.TrustedCertificates.isEmpty())
     AddTrustedCertificates(QSslCertificate::fromPath(FContext.Services.TrustedCertificates));
   FTimeout = FContext.Services.RequestTimeout;
@@ -104,7 +104,7 @@ void TCustomHTTPS::SetSocks_Port(const QString &aValue) { FSocksPort = aValue.tr
 
 void TCustomHTTPS::AddTrustedCertificates(const QList<QSslCertificate> &aCertificates)
 {
-  SslContext.addCaCertificates(aCertificates);
+  FSslContext.addCaCertificates(aCertificates);
 }
 
 void TCustomHTTPS::AddLog(const QString &aText)
@@ -162,7 +162,7 @@ bool TCustomHTTPS::PrepareRequest(const QString &aURL)
     AddLog(QStringLiteral("SSL Ciphers Available: \n") +
            CipherNames(QSslConfiguration::supportedCiphers()) + QLatin1Char('\n'));
     AddLog(QStringLiteral("SSL Ciphers Supported by Protocol: \n") +
-           CipherNames(SslContext.ciphers()) + QLatin1Char('\n'));
+           CipherNames(FSslContext.ciphers()) + QLatin1Char('\n'));
     FDispCiphDone = true;
   }
   return true;
@@ -177,7 +177,7 @@ void TCustomHTTPS::ApplyProxy()
   else if (!FProxy.isEmpty())
     proxy = QNetworkProxy(QNetworkProxy::HttpProxy, FProxy, FProxyPort.toUShort(), FLogin,
                           FPassword);
-  SslHttpCli->setProxy(proxy);
+  FSslHttpCli->setProxy(proxy);
 }
 
 bool TCustomHTTPS::GetURL(const QString &aURL)
@@ -271,7 +271,7 @@ void TCustomHTTPS::IssueRequest(const QUrl &aURL)
   request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
   request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
 
-  QSslConfiguration tls = SslContext;
+  QSslConfiguration tls = FSslContext;
   // Qt keeps the TLS sessions of a manager's connections and resumes them when sharing is
   // allowed; the property decides.
   tls.setSslOption(QSsl::SslOptionDisableSessionSharing, !FSessCache);
@@ -285,9 +285,9 @@ void TCustomHTTPS::IssueRequest(const QUrl &aURL)
     if (!FPostBody.isEmpty())
       request.setHeader(QNetworkRequest::ContentTypeHeader,
                         QByteArrayLiteral("application/x-www-form-urlencoded"));
-    FReply = SslHttpCli->post(request, FPostBody);
+    FReply = FSslHttpCli->post(request, FPostBody);
   } else {
-    FReply = SslHttpCli->get(request);
+    FReply = FSslHttpCli->get(request);
   }
   connect(FReply, &QNetworkReply::readyRead, this, &TCustomHTTPS::OnReadyRead);
   connect(FReply, &QNetworkReply::finished, this, &TCustomHTTPS::OnFinished);

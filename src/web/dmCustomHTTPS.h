@@ -119,9 +119,9 @@ private:
   void ApplyProxy();
 
   THTTPSContext FContext;
-  std::unique_ptr<QNetworkAccessManager> SslHttpCli;
-  QSslConfiguration SslContext;
-  TLoggingCookieJar *IcsCookies = nullptr;  // owned by SslHttpCli
+  std::unique_ptr<QNetworkAccessManager> FSslHttpCli;
+  QSslConfiguration FSslContext;
+  TLoggingCookieJar *FIcsCookies = nullptr;  // owned by FSslHttpCli
 
   QString FDocFileName;
   bool FDispCiphDone = false;

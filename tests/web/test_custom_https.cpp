@@ -30,9 +30,9 @@ int CountStarting(const QStringList &aLines, const QString &aPrefix)
 // A context of the process's own temporary folder, for clients that send nothing.
 const THTTPSContext &OfflineContext()
 {
-  static const TempDir folder;
-  static const THTTPSContext context = MakeHTTPSContext(folder.path() + QLatin1Char('/'), DefaultServiceSettings());
-  return context;
+  static const TempDir kFolder;
+  static const THTTPSContext kContext = MakeHTTPSContext(kFolder.path() + QLatin1Char('/'), DefaultServiceSettings());
+  return kContext;
 }
 
 TAnswer Answer(const QByteArray &aContentType, const QByteArray &aBody)
