@@ -15,6 +15,25 @@ constexpr int MaxShuntRaisesReference = 50;
 constexpr int MaxShuntRaisesBeta = 10;
 constexpr double ShuntRaise = 100;
 
+struct TStopTolerances {
+  double Residual;  // of the MPP current, A
+  double Slope;     // of dI/dU at the MPP, A/V
+};
+
+// The stop tests of the reference fit scale with the MPP. Without a positive MPP current
+// and voltage (a missing key reads as 0) no test could ever hold: every fit would run to
+// its iteration limits and "succeed" on a meaningless model, so it fails at once instead.
+TStopTolerances StopTolerances(double umpp, double impp)
+{
+  using namespace FloatCheck;
+  if (!(umpp > 0) || !(impp > 0))
+    throw EMathError(NoConvergenceMessage);
+  const TStopTolerances tolerances{impp * 1e-8, Divide(impp * 1e-4, umpp)};
+  if (!(tolerances.Residual > 0) || !(tolerances.Slope > 0))
+    throw EMathError(NoConvergenceMessage);
+  return tolerances;
+}
+
 }  // namespace
 
 bool TModule::Initialize(const TModuleData &aData)
@@ -84,6 +103,7 @@ void TModule::ReferenceFitOnce()
   const double impp = Impp_Ref();
   const double gsh = CondShunt;
   const double ns = NbCell();
+  const TStopTolerances stop = StopTolerances(umpp, impp);
   double gammaLow = 0.1 * ns;
   double gammaHigh = 15 * ns;
   for (int outer = 1;; ++outer) {
@@ -112,7 +132,7 @@ void TModule::ReferenceFitOnce()
         rsLow = RSerie_Ref;
       else
         rsHigh = RSerie_Ref;
-      if (std::fabs(c) < impp * 1e-8 || inner >= MaxInnerIterations)
+      if (std::fabs(c) < stop.Residual || inner >= MaxInnerIterations)
         break;
     }
     const double g = Finite(I0_Ref * EXPOP * x + gsh);
@@ -122,7 +142,7 @@ void TModule::ReferenceFitOnce()
       gammaHigh = GAMMA;
     else
       gammaLow = GAMMA;
-    if (std::fabs(l) < Divide(impp * 1e-4, umpp) || outer >= MaxOuterIterations)
+    if (std::fabs(l) < stop.Slope || outer >= MaxOuterIterations)
       return;
   }
 }

@@ -8,16 +8,29 @@ namespace {
 constexpr QDate kEpoch = QDate::fromJulianDay(2415019);
 constexpr double kMillisecondsPerDay = 86400000.0;
 
-// The whole-day part, counted toward minus infinity for times before the epoch is not
-// used by the program; times are always positive day counts.
-qint64 WholeDays(TDateTime value) { return static_cast<qint64>(std::floor(value)); }
+// 1 January 0001 and 1 January 10000: the calendar of the program's dates.
+constexpr double kFirstDay = -693593.0;
+constexpr double kPastLastDay = 2958466.0;
+
+// The day of a value, or no date beyond the calendar (a value read from a file may be
+// anything, infinities included).
+QDate DayOf(TDateTime value)
+{
+  if (!IsValidDateTime(value))
+    return {};
+  return kEpoch.addDays(static_cast<qint64>(std::floor(value)));
+}
 
 qint64 MillisecondsOfDay(TDateTime value)
 {
+  if (!std::isfinite(value))
+    return 0;
   const qint64 ms = std::llround((value - std::floor(value)) * kMillisecondsPerDay);
   return ms >= 86400000 ? 86399999 : ms;
 }
 }  // namespace
+
+bool IsValidDateTime(TDateTime value) { return value >= kFirstDay && value < kPastLastDay; }
 
 bool IsLeapYear(int year) { return QDate::isLeapYear(year); }
 
@@ -41,7 +54,9 @@ TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int
 
 TDateParts DecodeDate(TDateTime value)
 {
-  const QDate date = kEpoch.addDays(WholeDays(value));
+  const QDate date = DayOf(value);
+  if (!date.isValid())
+    return {};
   return {date.year(), date.month(), date.day()};
 }
 
@@ -58,9 +73,9 @@ TTimeParts DecodeTime(TDateTime value)
   return parts;
 }
 
-int DayOfTheYear(TDateTime value) { return kEpoch.addDays(WholeDays(value)).dayOfYear(); }
+int DayOfTheYear(TDateTime value) { return DayOf(value).dayOfYear(); }
 
-int DayOfTheWeek(TDateTime value) { return kEpoch.addDays(WholeDays(value)).dayOfWeek(); }
+int DayOfTheWeek(TDateTime value) { return DayOf(value).dayOfWeek(); }
 
 TDateTime DateOf(TDateTime value) { return std::floor(value); }
 
@@ -76,7 +91,9 @@ TDateTime ToDateTime(const QDateTime &value)
 
 QDateTime ToQDateTime(TDateTime value)
 {
-  const QDate date = kEpoch.addDays(WholeDays(value));
+  const QDate date = DayOf(value);
+  if (!date.isValid())
+    return {};
   return QDateTime(date, QTime::fromMSecsSinceStartOfDay(static_cast<int>(MillisecondsOfDay(value))));
 }
 

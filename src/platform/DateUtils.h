@@ -30,6 +30,10 @@ TDateTime EncodeDate(int year, int month, int day);
 TDateTime EncodeTime(int hour, int minute, int second, int milliSecond = 0);
 TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int second,
                          int milliSecond = 0);
+// A value from 1 January 0001 up to the end of 31 December 9999. Every conversion below
+// takes any value: one outside that range (or no number) has no date, so it decodes as
+// all zeros, has day 0 of the year and of the week, and converts to an invalid QDateTime.
+bool IsValidDateTime(TDateTime value);
 TDateParts DecodeDate(TDateTime value);
 TTimeParts DecodeTime(TDateTime value);
 // 1 for 1 January.

@@ -85,7 +85,7 @@ QString GeneralWithDot(double value, int precision)
     return QStringLiteral("0");
   if (!std::isfinite(value))
     return QString::number(value);
-  const int digits = precision > 0 ? precision : 15;
+  const int digits = precision > 0 ? std::min(precision, MaxGeneralPrecision) : 15;
   // The decimal exponent of the value once rounded to the digits written.
   const QString scientific = QString::number(value, 'e', digits - 1);
   const qsizetype e = scientific.indexOf(QLatin1Char('e'));

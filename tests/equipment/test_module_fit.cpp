@@ -191,6 +191,36 @@ TEST(ModuleFailures, FitMeetingAnOverflowReturnsFalse)
   EXPECT_FALSE(module.Initialize(d));
 }
 
+// The stop tests of the fit scale with the MPP: without a positive MPP current and
+// voltage none could ever hold, so the fit fails before its first iteration instead of
+// running to its limits and fitting a meaningless model.
+TEST(ModuleFailures, WithoutAUsableMppTheFitFails)
+{
+  struct Case {
+    const char *name;
+    double umpp;
+    double impp;
+  };
+  const Case cases[] = {
+    {"MPP current zero", 30.5, 0},
+    {"MPP voltage zero", 0, 8.2},
+    {"both zero", 0, 0},
+    {"negative MPP current", 30.5, -8.2},
+    {"MPP current not a number", 30.5, std::numeric_limits<double>::quiet_NaN()},
+    {"MPP current whose tolerance underflows", 30.5, 1e-320},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    TModuleData d = WorkedModuleData();
+    d.U_MPP = c.umpp;
+    d.I_MPP = c.impp;
+    TModule module(true);
+    EXPECT_FALSE(module.Initialize(d));
+    EXPECT_FALSE(module.IncShunt());
+    EXPECT_EQ(module.IncShuntCompteur(), 0);
+  }
+}
+
 namespace {
 
 constexpr double Huge = std::numeric_limits<double>::max() / 4;

@@ -1,0 +1,27 @@
+// The geocoding answers: the position, the place's name and the altitude read from an
+// answer, and the encoding of a place name for a request.
+
+#include "FuzzSupport.h"
+
+#include "shell/dmGPS.h"
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+  Fuzz::Start(argc, argv);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+  const QString text = QString::fromUtf8(Fuzz::Bytes(data, size));
+  TCustomHTTPS client;
+  QStringList answer;
+  client.SetOutputs(nullptr, &answer);
+  answer = text.split(QLatin1Char('\n'));
+  double latitude = 0, longitude = 0;
+  QString city;
+  (void)ReadGeocodePosition(client, latitude, longitude, &city);
+  (void)ReadGeocodeAltitude(client);
+  (void)GeocodeEncode(text);
+  return 0;
+}
