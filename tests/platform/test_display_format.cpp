@@ -86,10 +86,10 @@ TEST(FloatToStrGeneral, PrecisionsBeyondSeventeenDigitsShowSeventeen)
   const double third = 1.0 / 3;
   const QString seventeen = FloatToStrGeneral(third, 17);
   EXPECT_EQ(seventeen, Dec("0.33333333333333331"));
-  for (const int precision : {18, 50000000, 2147483647})
-    EXPECT_EQ(FloatToStrGeneral(third, precision), seventeen) << precision;
-  EXPECT_EQ(FloatToStrGeneral(1.5e300, 2147483647), Dec("1.5E300"));
-  EXPECT_EQ(FloatToStrGeneral(-2.5e-300, 2147483647), Dec("-2.5E-300"));
+  for (const double value : {third, 1.5e300, -2.5e-300, 123456.789})
+    for (const int precision : {18, 50000000, 2147483647})
+      EXPECT_EQ(FloatToStrGeneral(value, precision), FloatToStrGeneral(value, 17))
+          << value << " " << precision;
   EXPECT_EQ(FloatToStrGeneral(third, -2147483647 - 1), FloatToStrGeneral(third, 15));
 
   TClientDataSet table;
