@@ -13,9 +13,7 @@ std::unique_ptr<QGuiApplication> application;
 std::unique_ptr<QTemporaryDir> folder;
 }  // namespace
 
-namespace Fuzz {
-
-void Start(int *argc, char ***argv)
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   application = std::make_unique<QGuiApplication>(*argc, *argv);
@@ -23,7 +21,10 @@ void Start(int *argc, char ***argv)
   folder = std::make_unique<QTemporaryDir>();
   if (!folder->isValid())
     std::abort();
+  return 0;
 }
+
+namespace Fuzz {
 
 QString WriteFile(const QString &name, const QByteArray &bytes)
 {

@@ -1,6 +1,7 @@
 #pragma once
-// What every fuzz target shares: an application object, a French locale unless the
-// target picks one, and a private folder for inputs that must be read from a file.
+// What every fuzz target shares: an application object (offscreen), a French locale
+// unless the target picks one, and a private folder for inputs that must be read from a
+// file. They are set up by LLVMFuzzerInitialize, defined once here for every target.
 
 #include <QByteArray>
 #include <QString>
@@ -9,9 +10,6 @@
 #include <cstdint>
 
 namespace Fuzz {
-
-// Sets up Qt once (offscreen, French locale); call from LLVMFuzzerInitialize.
-void Start(int *argc, char ***argv);
 
 // Writes the bytes to a file of the private folder (the same name each time).
 QString WriteFile(const QString &name, const QByteArray &bytes);

@@ -5,12 +5,6 @@
 
 #include "web/BDPVImport.h"
 
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
-{
-  Fuzz::Start(argc, argv);
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
   const std::optional<TXmlElement> root = ReadXml(QString::fromUtf8(Fuzz::Bytes(data, size)));

@@ -15,12 +15,6 @@ const QChar Quotes[] = {QChar(), QLatin1Char('"'), QLatin1Char('\'')};
 const QStringList Columns = {"A", "B", "E", "I", "O", "Z", "AA", "AZ", "zz", "-", "+", ""};
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
-{
-  Fuzz::Start(argc, argv);
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
   if (size == 0)

@@ -5,12 +5,6 @@
 
 #include "shell/dmGPS.h"
 
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
-{
-  Fuzz::Start(argc, argv);
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
   const QString text = QString::fromUtf8(Fuzz::Bytes(data, size));

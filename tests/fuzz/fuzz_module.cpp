@@ -8,12 +8,6 @@
 
 #include <vector>
 
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
-{
-  Fuzz::Start(argc, argv);
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
   const QString path = Fuzz::WriteFile(QStringLiteral("module.mpv"), Fuzz::Bytes(data, size));

@@ -10,12 +10,6 @@
 
 #include <QLocale>
 
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
-{
-  Fuzz::Start(argc, argv);
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
   if (size == 0)

@@ -11,16 +11,17 @@
 #include <memory>
 
 namespace {
-std::unique_ptr<TModule> worked;
-}
-
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+// Fitted once, on the first input.
+const TModule &Worked()
 {
-  Fuzz::Start(argc, argv);
-  worked = std::make_unique<TModule>(true);
-  FitWorkedModule(*worked);
-  return 0;
+  static const std::unique_ptr<TModule> module = [] {
+    auto m = std::make_unique<TModule>(true);
+    FitWorkedModule(*m);
+    return m;
+  }();
+  return *module;
 }
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
@@ -28,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   TOnduleur onduleur;
   if (!onduleur.LoadFromFile(path))
     return 0;
-  onduleur.SetModule(*worked);
+  onduleur.SetModule(Worked());
   try {
     if (onduleur.FoundSolution(20, 1000, true) > 0) {
       (void)onduleur.GetBestSolution(8);

@@ -7,12 +7,6 @@
 #include "web/PVGisReport.h"
 #include "web/dmPVGis.h"
 
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
-{
-  Fuzz::Start(argc, argv);
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
   if (size == 0)

@@ -122,12 +122,6 @@ void ShowEveryCell(TClientDataSet &table)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
-{
-  Fuzz::Start(argc, argv);
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
   const QByteArray bytes = Fuzz::Bytes(data, size);
