@@ -9,14 +9,14 @@
 #include <memory>
 
 namespace {
-std::unique_ptr<QGuiApplication> application;
 std::unique_ptr<QTemporaryDir> folder;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  application = std::make_unique<QGuiApplication>(*argc, *argv);
+  // Never destroyed: among the exit handlers it would outlive Qt's own statics.
+  new QGuiApplication(*argc, *argv);
   QLocale::setDefault(QLocale(QStringLiteral("fr_FR")));
   folder = std::make_unique<QTemporaryDir>();
   if (!folder->isValid())
