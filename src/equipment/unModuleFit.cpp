@@ -20,13 +20,15 @@ struct TStopTolerances {
   double Slope;     // of dI/dU at the MPP, A/V
 };
 
-// The stop tests of the reference fit scale with the MPP. Without a positive MPP current
-// and voltage (a missing key reads as 0) no test could ever hold: every fit would run to
-// its iteration limits and "succeed" on a meaningless model, so it fails at once instead.
-TStopTolerances StopTolerances(double umpp, double impp)
+// The stop tests of the reference fit scale with the MPP, and a diode curve only passes
+// through an MPP inside the rectangle of the open-circuit voltage and the short-circuit
+// current. Outside it (a missing key reads as 0, a typing error swaps two values) no test
+// could ever hold: every fit would run to its iteration limits and "succeed" on a
+// meaningless model, so it fails at once instead.
+TStopTolerances StopTolerances(double umpp, double impp, double uoc, double isc)
 {
   using namespace FloatCheck;
-  if (!(umpp > 0) || !(impp > 0))
+  if (!(umpp > 0 && umpp < uoc) || !(impp > 0 && impp < isc))
     throw EMathError(NoConvergenceMessage);
   const TStopTolerances tolerances{impp * 1e-8, Divide(impp * 1e-4, umpp)};
   if (!(tolerances.Residual > 0) || !(tolerances.Slope > 0))
@@ -103,16 +105,24 @@ void TModule::ReferenceFitOnce()
   const double impp = Impp_Ref();
   const double gsh = CondShunt;
   const double ns = NbCell();
-  const TStopTolerances stop = StopTolerances(umpp, impp);
+  const TStopTolerances stop = StopTolerances(umpp, impp, uoc, isc);
   double gammaLow = 0.1 * ns;
   double gammaHigh = 15 * ns;
   for (int outer = 1;; ++outer) {
-    GAMMA = (gammaLow + gammaHigh) * 0.5;
+    // Once a bisection interval can no longer be halved, every further iteration repeats
+    // the last one: the fit has reached its end state.
+    const double gamma = (gammaLow + gammaHigh) * 0.5;
+    if (outer > 1 && gamma == GAMMA)
+      return;
+    GAMMA = gamma;
     double rsLow = -Divide(uoc, isc);
     double rsHigh = Divide(uoc, isc);
     const double x = Divide(Divide(QSurK, TK_Ref), GAMMA);
     for (int inner = 1;; ++inner) {
-      RSerie_Ref = (rsLow + rsHigh) / 2;
+      const double rs = (rsLow + rsHigh) / 2;
+      if (inner > 1 && rs == RSerie_Ref)
+        break;
+      RSerie_Ref = rs;
       EXPO0 = Exp(uoc * x);
       A.Clear();
       A(1, 1) = 1;

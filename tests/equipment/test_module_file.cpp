@@ -169,7 +169,7 @@ TEST(ModuleFile, BadFilesGiveTheMessageAndKeepTheData)
 }
 
 // A file without a usable MPP reads as written, but the fit refuses it at once.
-TEST(ModuleFile, WithoutAnMppTheFileReadsButTheFitFails)
+TEST(ModuleFile, WithoutAUsableMppTheFileReadsButTheFitFails)
 {
   struct Case {
     const char *name;
@@ -180,6 +180,10 @@ TEST(ModuleFile, WithoutAnMppTheFileReadsButTheFitFails)
     {"MPP current missing", ModuleFile(QStringLiteral("Impp(A)"))},
     {"MPP voltage missing", ModuleFile(QStringLiteral("Umpp(V)"))},
     {"five lines", "NbCell=60\r\nUmpp(V)=30.5\r\nImpp(A)=0\r\nUco(V)=37.5\r\nIcc(A)=8.8\r\n"},
+    // Found by fuzzing: the short-circuit current below the MPP current, no coefficients.
+    {"short circuit below the MPP",
+     "Amorphe=NON\r\nTypeSI=MONO\r\nNbCell=60\r\nPmpp(W)=250.1\r\nUmpp(V)=30.5\r\nImpp(A)=8.2\r\n"
+     "Uco(V)=37.5\r\nIcc(A)=8\nNOLargeur(mm)=992\r\nEpaisseur(mm)=40\r\nPOids(kg)=18.5\r\n"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);

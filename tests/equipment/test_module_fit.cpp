@@ -192,8 +192,9 @@ TEST(ModuleFailures, FitMeetingAnOverflowReturnsFalse)
 }
 
 // The stop tests of the fit scale with the MPP: without a positive MPP current and
-// voltage none could ever hold, so the fit fails before its first iteration instead of
-// running to its limits and fitting a meaningless model.
+// voltage inside the short-circuit current and open-circuit voltage none could ever
+// hold, so the fit fails before its first iteration instead of running to its limits
+// and fitting a meaningless model.
 TEST(ModuleFailures, WithoutAUsableMppTheFitFails)
 {
   struct Case {
@@ -208,6 +209,9 @@ TEST(ModuleFailures, WithoutAUsableMppTheFitFails)
     {"negative MPP current", 30.5, -8.2},
     {"MPP current not a number", 30.5, std::numeric_limits<double>::quiet_NaN()},
     {"MPP current whose tolerance underflows", 30.5, 1e-320},
+    {"MPP current above the short-circuit current", 30.5, 9.0},
+    {"MPP current equal to the short-circuit current", 30.5, 8.8},
+    {"MPP voltage above the open-circuit voltage", 38, 8.2},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
