@@ -257,6 +257,12 @@ TEST(ModuleFailures, PathologicalModulesTerminate)
     {"negative shunt", Changed([](TModuleData &d) { d.R_Shunt = -0.01; })},
     {"negative cells", Changed([](TModuleData &d) { d.NbCell = -60; })},
     {"amorphous", Changed([](TModuleData &d) { d.Amorphe = true; d.NbCell = 0; })},
+    // Found by fuzzing: an MPP far below the open circuit, no coefficients; every shunt
+    // raise is spent.
+    {"MPP at 40 % of the open circuit", Changed([](TModuleData &d) {
+       d.NbCell = 30; d.U_MPP = 15.5; d.I_MPP = 6.2; d.Puissance = 0;
+       d.T_U_CO = 0; d.T_I_CC = 0; d.T_P = 0;
+     })},
   };
   for (const PathologicalCase &c : cases) {
     SCOPED_TRACE(c.name);
