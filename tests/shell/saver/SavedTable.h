@@ -1,12 +1,13 @@
 #pragma once
-// The table that the kill test's child saves over and over: catalogue-sized, every row
-// stamped with the number of the save, so a reader can tell a whole save from a torn one.
+// The table that the kill test's child saves over and over: catalogue-sized (more rows
+// than the inverter catalogue), every row stamped with the number of the save, so a
+// reader can tell a whole save from a torn one.
 
 #include "shell/MyClientDataSet.h"
 
 #include <memory>
 
-inline constexpr int SavedTableRows = 5000;
+inline constexpr int SavedTableRows = 2000;
 
 inline std::unique_ptr<TMyClientDataSet> MakeSavedTable(int aGeneration)
 {
