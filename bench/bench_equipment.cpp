@@ -1,10 +1,13 @@
-// Equipment computations: one fit of the worked module, the string-sizing search, the MPP
-// of a three-string array and the inverter diagram.
+// Equipment computations: one fit of the worked module, the load of a module file without
+// an MPP current (refused by the fit), the string-sizing search, the MPP of a three-string
+// array and the inverter diagram.
 
 #include "equipment/WorkedExamples.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +21,25 @@ void BM_ModuleFit(benchmark::State &aState)
   }
 }
 BENCHMARK(BM_ModuleFit)->Unit(benchmark::kMillisecond);
+
+void BM_LoadModuleWithoutMpp(benchmark::State &aState)
+{
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("sans-mpp.mpv"));
+  QFile out(file);
+  if (!out.open(QIODevice::WriteOnly) ||
+      out.write("NbCell=60\r\nUmpp(V)=30.5\r\nImpp(A)=0\r\nUco(V)=37.5\r\nIcc(A)=8.8\r\n") < 0) {
+    aState.SkipWithError("cannot write the module file");
+    return;
+  }
+  out.close();
+  for (auto _ : aState) {
+    TModule module(true);
+    if (module.LoadFromFile(file, true))
+      aState.SkipWithError("a module without MPP current was fitted");
+  }
+}
+BENCHMARK(BM_LoadModuleWithoutMpp)->Unit(benchmark::kMillisecond);
 
 void BM_SizingSearch(benchmark::State &aState)
 {

@@ -15,6 +15,27 @@ constexpr int kMaxShuntRaisesReference = 50;
 constexpr int kMaxShuntRaisesBeta = 10;
 constexpr double kShuntRaise = 100;
 
+struct TStopTolerances {
+  double Residual;  // of the MPP current, A
+  double Slope;     // of dI/dU at the MPP, A/V
+};
+
+// The stop tests of the reference fit scale with the MPP, and a diode curve only passes
+// through an MPP inside the rectangle of the open-circuit voltage and the short-circuit
+// current. Outside it (a missing key reads as 0, a typing error swaps two values) no test
+// could ever hold: every fit would run to its iteration limits and "succeed" on a
+// meaningless model, so it fails at once instead.
+TStopTolerances StopTolerances(double aUmpp, double aImpp, double aUoc, double aIsc)
+{
+  using namespace FloatCheck;
+  if (!(aUmpp > 0 && aUmpp < aUoc) || !(aImpp > 0 && aImpp < aIsc))
+    throw EMathError(kNoConvergenceMessage);
+  const TStopTolerances tolerances{aImpp * 1e-8, Divide(aImpp * 1e-4, aUmpp)};
+  if (!(tolerances.Residual > 0) || !(tolerances.Slope > 0))
+    throw EMathError(kNoConvergenceMessage);
+  return tolerances;
+}
+
 }  // namespace
 
 bool TModule::Initialize(const TModuleData &aData)
@@ -84,15 +105,24 @@ void TModule::ReferenceFitOnce()
   const double impp = Impp_Ref();
   const double gsh = CondShunt;
   const double ns = NbCell();
+  const TStopTolerances stop = StopTolerances(umpp, impp, uoc, isc);
   double gammaLow = 0.1 * ns;
   double gammaHigh = 15 * ns;
   for (int outer = 1;; ++outer) {
-    GAMMA = (gammaLow + gammaHigh) * 0.5;
+    // Once a bisection interval can no longer be halved, every further iteration repeats
+    // the last one: the fit has reached its end state.
+    const double gamma = (gammaLow + gammaHigh) * 0.5;
+    if (outer > 1 && gamma == GAMMA)
+      return;
+    GAMMA = gamma;
     double rsLow = -Divide(uoc, isc);
     double rsHigh = Divide(uoc, isc);
     const double x = Divide(Divide(kQSurK, TK_Ref), GAMMA);
     for (int inner = 1;; ++inner) {
-      RSerie_Ref = (rsLow + rsHigh) / 2;
+      const double rs = (rsLow + rsHigh) / 2;
+      if (inner > 1 && rs == RSerie_Ref)
+        break;
+      RSerie_Ref = rs;
       EXPO0 = Exp(uoc * x);
       A.Clear();
       A(1, 1) = 1;
@@ -112,7 +142,7 @@ void TModule::ReferenceFitOnce()
         rsLow = RSerie_Ref;
       else
         rsHigh = RSerie_Ref;
-      if (std::fabs(c) < impp * 1e-8 || inner >= kMaxInnerIterations)
+      if (std::fabs(c) < stop.Residual || inner >= kMaxInnerIterations)
         break;
     }
     const double g = Finite(I0_Ref * EXPOP * x + gsh);
@@ -122,7 +152,7 @@ void TModule::ReferenceFitOnce()
       gammaHigh = GAMMA;
     else
       gammaLow = GAMMA;
-    if (std::fabs(l) < Divide(impp * 1e-4, umpp) || outer >= kMaxOuterIterations)
+    if (std::fabs(l) < stop.Slope || outer >= kMaxOuterIterations)
       return;
   }
 }

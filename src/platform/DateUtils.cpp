@@ -8,16 +8,29 @@ namespace {
 constexpr QDate kEpoch = QDate::fromJulianDay(2415019);
 constexpr double kMillisecondsPerDay = 86400000.0;
 
-// The whole-day part, counted toward minus infinity for times before the epoch is not
-// used by the program; times are always positive day counts.
-qint64 WholeDays(TDateTime aValue) { return static_cast<qint64>(std::floor(aValue)); }
+// 1 January 0001 and 1 January 10000: the calendar of the program's dates.
+constexpr double kFirstDay = -693593.0;
+constexpr double kPastLastDay = 2958466.0;
+
+// The day of a value, or no date beyond the calendar (a value read from a file may be
+// anything, infinities included).
+QDate DayOf(TDateTime aValue)
+{
+  if (!IsValidDateTime(aValue))
+    return {};
+  return kEpoch.addDays(static_cast<qint64>(std::floor(aValue)));
+}
 
 qint64 MillisecondsOfDay(TDateTime aValue)
 {
+  if (!std::isfinite(aValue))
+    return 0;
   const qint64 ms = std::llround((aValue - std::floor(aValue)) * kMillisecondsPerDay);
   return ms >= 86400000 ? 86399999 : ms;
 }
 }  // namespace
+
+bool IsValidDateTime(TDateTime aValue) { return aValue >= kFirstDay && aValue < kPastLastDay; }
 
 bool IsLeapYear(int aYear) { return QDate::isLeapYear(aYear); }
 
@@ -41,7 +54,9 @@ TDateTime EncodeDateTime(int aYear, int aMonth, int aDay, int aHour, int aMinute
 
 TDateParts DecodeDate(TDateTime aValue)
 {
-  const QDate date = kEpoch.addDays(WholeDays(aValue));
+  const QDate date = DayOf(aValue);
+  if (!date.isValid())
+    return {};
   return {date.year(), date.month(), date.day()};
 }
 
@@ -58,9 +73,9 @@ TTimeParts DecodeTime(TDateTime aValue)
   return parts;
 }
 
-int DayOfTheYear(TDateTime aValue) { return kEpoch.addDays(WholeDays(aValue)).dayOfYear(); }
+int DayOfTheYear(TDateTime aValue) { return DayOf(aValue).dayOfYear(); }
 
-int DayOfTheWeek(TDateTime aValue) { return kEpoch.addDays(WholeDays(aValue)).dayOfWeek(); }
+int DayOfTheWeek(TDateTime aValue) { return DayOf(aValue).dayOfWeek(); }
 
 TDateTime DateOf(TDateTime aValue) { return std::floor(aValue); }
 
@@ -76,7 +91,9 @@ TDateTime ToDateTime(const QDateTime &aValue)
 
 QDateTime ToQDateTime(TDateTime aValue)
 {
-  const QDate date = kEpoch.addDays(WholeDays(aValue));
+  const QDate date = DayOf(aValue);
+  if (!date.isValid())
+    return {};
   return QDateTime(date, QTime::fromMSecsSinceStartOfDay(static_cast<int>(MillisecondsOfDay(aValue))));
 }
 

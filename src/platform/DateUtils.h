@@ -30,6 +30,10 @@ TDateTime EncodeDate(int aYear, int aMonth, int aDay);
 TDateTime EncodeTime(int aHour, int aMinute, int aSecond, int aMilliSecond = 0);
 TDateTime EncodeDateTime(int aYear, int aMonth, int aDay, int aHour, int aMinute, int aSecond,
                          int aMilliSecond = 0);
+// A value from 1 January 0001 up to the end of 31 December 9999. Every conversion below
+// takes any value: one outside that range (or no number) has no date, so it decodes as
+// all zeros, has day 0 of the year and of the week, and converts to an invalid QDateTime.
+bool IsValidDateTime(TDateTime aValue);
 TDateParts DecodeDate(TDateTime aValue);
 TTimeParts DecodeTime(TDateTime aValue);
 // 1 for 1 January.

@@ -245,6 +245,8 @@ QString TField::FormatValue(const QVariant &aValue) const
     return ToQDateTime(aValue.toDouble()).time().toString(QStringLiteral("HH:mm:ss"));
   case TFieldType::ftDateTime: {
     const QDateTime moment = ToQDateTime(aValue.toDouble());
+    if (!moment.isValid())
+      return {};
     QString text = QLocale().toString(moment.date(), QLocale::ShortFormat);
     if (moment.time() != QTime(0, 0))
       text += QLatin1Char(' ') + moment.time().toString(QStringLiteral("HH:mm:ss"));

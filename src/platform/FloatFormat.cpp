@@ -85,7 +85,7 @@ QString GeneralWithDot(double aValue, int aPrecision)
     return QStringLiteral("0");
   if (!std::isfinite(aValue))
     return QString::number(aValue);
-  const int digits = aPrecision > 0 ? aPrecision : 15;
+  const int digits = aPrecision > 0 ? std::min(aPrecision, kMaxGeneralPrecision) : 15;
   // The decimal exponent of the value once rounded to the digits written.
   const QString scientific = QString::number(aValue, 'e', digits - 1);
   const qsizetype e = scientific.indexOf(QLatin1Char('e'));

@@ -1,7 +1,10 @@
 #include "platform/TableFile.h"
 
+#include "platform/DateUtils.h"
+#include "platform/FloatFormat.h"
 #include "platform/SqliteDatabase.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -16,6 +19,9 @@ namespace {
 // Marks our table files, so a foreign SQLite database is refused at once.
 constexpr int kApplicationId = 0x51544231;  // "QTB1"
 constexpr int kFormatVersion = 1;
+// A save writes "<table>.tmp-XXXXXX" first.
+const QString kTemporarySuffix = QStringLiteral(".tmp-");
+constexpr qsizetype kTemporaryRandomLength = 6;
 
 constexpr TFieldType kAllTypes[] = {
     TFieldType::ftAutoInc, TFieldType::ftInteger, TFieldType::ftSmallint, TFieldType::ftWord,
@@ -68,6 +74,20 @@ void CheckHeader(const QString &aPath)
     throw Invalid(aPath, QStringLiteral("fichier tronqué"));
 }
 
+// A save killed before its rename leaves its temporary behind. The program has a single
+// user and writes a table from one place at a time, so any temporary of the table that
+// exists when it is opened or saved is such a leftover.
+void RemoveStaleTemporaries(const QString &aPath)
+{
+  const QFileInfo info(aPath);
+  const QString prefix = info.fileName() + kTemporarySuffix;
+  const QDir folder = info.dir();
+  for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+    if (name.size() == prefix.size() + kTemporaryRandomLength && name.startsWith(prefix))
+      QFile::remove(folder.filePath(name));
+  }
+}
+
 int PragmaInt(TSqliteDatabase &aDb, const char *aPragma)
 {
   TSqliteStatement statement(aDb, QString::fromLatin1(aPragma));
@@ -96,7 +116,10 @@ std::vector<TFieldDef> ReadFields(const QString &aPath, TSqliteDatabase &aDb)
     def.Size = static_cast<int>(size);
     def.DisplayLabel = statement.ColumnText(4);
     def.DisplayFormat = statement.ColumnText(5);
-    def.Precision = static_cast<int>(statement.ColumnInt(6));
+    const qint64 precision = statement.ColumnInt(6);
+    if (precision < 0 || precision > kMaxGeneralPrecision)
+      throw Invalid(aPath, QStringLiteral("précision incorrecte pour le champ « %1 »").arg(def.Name));
+    def.Precision = static_cast<int>(precision);
     def.Alignment = Qt::Alignment(static_cast<int>(statement.ColumnInt(7)));
     def.ReadOnly = statement.ColumnInt(8) != 0;
     def.Visible = statement.ColumnInt(9) != 0;
@@ -126,12 +149,18 @@ QVariant ReadCell(const QString &path, const TSqliteStatement &aStatement, int a
     return QVariant(text);
   }
   case TFieldType::ftFloat:
-  case TFieldType::ftDate:
-  case TFieldType::ftTime:
-  case TFieldType::ftDateTime:
     if (storage != SQLITE_FLOAT && storage != SQLITE_INTEGER)
       throw wrong();
     return QVariant(aStatement.ColumnDouble(aColumn));
+  case TFieldType::ftDate:
+  case TFieldType::ftTime:
+  case TFieldType::ftDateTime: {
+    if (storage != SQLITE_FLOAT && storage != SQLITE_INTEGER)
+      throw wrong();
+    // A day count beyond the calendar is no date at all.
+    const double days = aStatement.ColumnDouble(aColumn);
+    return IsValidDateTime(days) ? QVariant(days) : QVariant();
+  }
   case TFieldType::ftBoolean: {
     const qint64 flag = aStatement.ColumnInt(aColumn);
     if (storage != SQLITE_INTEGER || (flag != 0 && flag != 1))
@@ -235,6 +264,7 @@ void WriteDatabase(const QString &aPath, const std::vector<TTableColumn> &aColum
 
 TTableContent ReadTableFile(const QString &aPath)
 {
+  RemoveStaleTemporaries(aPath);
   const QFileInfo info(aPath);
   if (!info.exists() || !info.isFile())
     throw EDatabaseError(QStringLiteral("Aucune donnée à ouvrir : le fichier « %1 » est introuvable")
@@ -274,7 +304,8 @@ void WriteTableFile(const QString &aPath, const std::vector<TTableColumn> &aColu
     return EDatabaseError(QStringLiteral("Impossible d'écrire le fichier « %1 » : %2")
                               .arg(QFileInfo(aPath).fileName(), reason));
   };
-  QTemporaryFile temporary(aPath + QStringLiteral(".tmp-XXXXXX"));
+  RemoveStaleTemporaries(aPath);
+  QTemporaryFile temporary(aPath + kTemporarySuffix + QString(kTemporaryRandomLength, QLatin1Char('X')));
   temporary.setAutoRemove(false);
   if (!temporary.open())
     throw failed(temporary.errorString());

@@ -1,7 +1,8 @@
 #pragma once
 // The table file: one SQLite database holding the field definitions (with the display
 // options worth keeping) and all rows. A save writes "<target>.tmp-XXXXXX" in the same
-// folder and renames it over the target, so a crash never leaves a half-written table.
+// folder and renames it over the target, so a crash never leaves a half-written table;
+// the temporaries such a crash leaves are removed when the table is next read or saved.
 
 #include "platform/Field.h"
 #include "platform/TableRecord.h"

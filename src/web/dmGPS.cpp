@@ -40,16 +40,7 @@ bool TdtmGPS::GeocodeXYZ_GPS(const QString &aVille, double &aLat, double &aLong)
   Pacing();
   if (!Request(FormatArgs(QStringLiteral("?locate=%s&geoit=xml"), GeocodeEncode(aVille))))
     return false;
-  // A place the service does not know comes without coordinates: not found.
-  const QString latitude = GetData(QStringLiteral("<latt>(.*)</latt>"), false, 1).toString();
-  const QString longitude = GetData(QStringLiteral("<longt>(.*)</longt>"), false, 1).toString();
-  if (latitude.isEmpty() || longitude.isEmpty())
-    return false;
-  aLat = GetData(QStringLiteral("<latt>(.*)</latt>"), true, 1).toDouble();
-  aLong = -GetData(QStringLiteral("<longt>(.*)</longt>"), true, 1).toDouble();
-  if (FWithCity)
-    FCity = GetData(QStringLiteral("<city>(.*)</city>"), false, 1).toString();
-  return true;
+  return ReadGeocodePosition(*this, aLat, aLong, FWithCity ? &FCity : nullptr);
 }
 
 bool TdtmGPS::GeocodeXYZ_GPS(const QString &aVille, double &aLat, double &aLong, int &aAltitude)
@@ -68,8 +59,27 @@ bool TdtmGPS::GeocodeXYZ_Altitude(double aLat, double aLong, int &aAltitude)
   position.replace(position.indexOf(QLatin1Char(';')), 1, QLatin1Char(','));
   if (!Request(position))
     return false;
-  aAltitude = RoundToInt(GetData(QStringLiteral("<elevation>(.*)</elevation>"), true, 1).toDouble());
+  aAltitude = ReadGeocodeAltitude(*this);
   return true;
+}
+
+bool ReadGeocodePosition(TCustomHTTPS &aClient, double &aLat, double &aLong, QString *aCity)
+{
+  // A place the service does not know comes without coordinates: not found.
+  const QString latitude = aClient.GetData(QStringLiteral("<latt>(.*)</latt>"), false, 1).toString();
+  const QString longitude = aClient.GetData(QStringLiteral("<longt>(.*)</longt>"), false, 1).toString();
+  if (latitude.isEmpty() || longitude.isEmpty())
+    return false;
+  aLat = aClient.GetData(QStringLiteral("<latt>(.*)</latt>"), true, 1).toDouble();
+  aLong = -aClient.GetData(QStringLiteral("<longt>(.*)</longt>"), true, 1).toDouble();
+  if (aCity != nullptr)
+    *aCity = aClient.GetData(QStringLiteral("<city>(.*)</city>"), false, 1).toString();
+  return true;
+}
+
+int ReadGeocodeAltitude(TCustomHTTPS &aClient)
+{
+  return RoundToInt(aClient.GetData(QStringLiteral("<elevation>(.*)</elevation>"), true, 1).toDouble());
 }
 
 QString GeocodeEncode(const QString &aText)

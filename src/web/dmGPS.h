@@ -39,6 +39,12 @@ private:
   QString FAddress;
 };
 
+// The position in the last answer of aClient (west-positive longitude) and, when aCity
+// is given, the place's name; false when the answer has no coordinates.
+bool ReadGeocodePosition(TCustomHTTPS &aClient, double &aLat, double &aLong, QString *aCity);
+// The altitude in the last answer of aClient (0 when it has none).
+int ReadGeocodeAltitude(TCustomHTTPS &aClient);
+
 // UTF-8 bytes of a text, letters and digits kept, every other byte as "%XX".
 QString GeocodeEncode(const QString &aText);
 

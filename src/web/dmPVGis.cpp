@@ -48,13 +48,26 @@ bool TdtmPVGis::DoRequest(TPVGIS_Computation aComputation)
 {
   SetOutputs(nullptr, &FResponseString);
   const bool ok = GetURL(ComputationURL(aComputation) + QLatin1Char('?') + Query(aComputation));
-  if (ok && FPVGisList->IsCsvFormat) {
-    QString text = FResponseString.join(QLatin1Char('\n'));
-    text.remove(QLatin1Char('\''));
-    FResponseString = text.split(QLatin1Char('\n'));
-    FCSVFile->LoadFromStringList(FResponseString, QLatin1Char('\t'));
-  }
+  if (ok)
+    ReadAnswer();
   return ok;
+}
+
+void TdtmPVGis::SetAnswer(const QStringList &aLines)
+{
+  SetOutputs(nullptr, &FResponseString);
+  FResponseString = aLines;
+  ReadAnswer();
+}
+
+void TdtmPVGis::ReadAnswer()
+{
+  if (!FPVGisList->IsCsvFormat)
+    return;
+  QString text = FResponseString.join(QLatin1Char('\n'));
+  text.remove(QLatin1Char('\''));
+  FResponseString = text.split(QLatin1Char('\n'));
+  FCSVFile->LoadFromStringList(FResponseString, QLatin1Char('\t'));
 }
 
 QVariant TdtmPVGis::GetData(const QString &aRegDataFormat, bool aFloat)

@@ -29,6 +29,8 @@ public:
 
   // Sends one request with the parameter list; keeps the answer. True on success.
   bool DoRequest(TPVGIS_Computation aComputation);
+  // Keeps aLines as the last answer, read as DoRequest reads what the service sends.
+  void SetAnswer(const QStringList &aLines);
   using TCustomHTTPS::GetData;
   // Capture group 1 of aRegDataFormat in the last answer.
   QVariant GetData(const QString &aRegDataFormat, bool aFloat);
@@ -60,6 +62,8 @@ public:
 
 private:
   QString Query(TPVGIS_Computation aComputation) const;
+  // Reads the kept answer as a table when the request asked for text output.
+  void ReadAnswer();
   // The n-th bold right-aligned value of the result page (n outside 1..3 reads as 3).
   int PageValue(int aN) const;
 

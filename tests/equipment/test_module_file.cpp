@@ -168,6 +168,35 @@ TEST(ModuleFile, BadFilesGiveTheMessageAndKeepTheData)
             (QStringList{QStringLiteral("Le fichier module est introuvable"), kReadError}));
 }
 
+// A file without a usable MPP reads as written, but the fit refuses it at once.
+TEST(ModuleFile, WithoutAUsableMppTheFileReadsButTheFitFails)
+{
+  struct Case {
+    const char *name;
+    QByteArray bytes;
+  };
+  const Case cases[] = {
+    {"MPP current zero", ModuleFile(QStringLiteral("Impp(A)"), "Impp(A)=0")},
+    {"MPP current missing", ModuleFile(QStringLiteral("Impp(A)"))},
+    {"MPP voltage missing", ModuleFile(QStringLiteral("Umpp(V)"))},
+    {"five lines", "NbCell=60\r\nUmpp(V)=30.5\r\nImpp(A)=0\r\nUco(V)=37.5\r\nIcc(A)=8.8\r\n"},
+    // Found by fuzzing: the short-circuit current below the MPP current, no coefficients.
+    {"short circuit below the MPP",
+     "Amorphe=NON\r\nTypeSI=MONO\r\nNbCell=60\r\nPmpp(W)=250.1\r\nUmpp(V)=30.5\r\nImpp(A)=8.2\r\n"
+     "Uco(V)=37.5\r\nIcc(A)=8\nNOLargeur(mm)=992\r\nEpaisseur(mm)=40\r\nPOids(kg)=18.5\r\n"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    ScriptedDialogs dialogs;
+    const QString file = dir.write(QStringLiteral("m.mpv"), c.bytes);
+    TModule module(true);
+    EXPECT_TRUE(module.LoadFromFile(file, false));
+    EXPECT_FALSE(module.LoadFromFile(file, true));
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+  }
+}
+
 TEST(ModuleFile, CleanedNameKeepsTheFolder)
 {
   TempDir dir;
@@ -226,6 +255,19 @@ TEST(ModuleRecord, WorkedRecordFitsAndKeepsItsCoefficients)
   ASSERT_TRUE(module.LoadFromDB(*table, true));
   EXPECT_TRUE(module.T_Real());
   EXPECT_NEAR(module.GetPmpp(1000, 25), 250.1, 1e-3);
+}
+
+TEST(ModuleRecord, AnMppCurrentOfZeroFailsTheFit)
+{
+  auto table = MakeModuleTable();
+  TFieldValues record = WorkedModuleRecord();
+  for (auto &[name, value] : record)
+    if (name == QLatin1String("Courant MPP"))
+      value = 0;
+  AppendRecord(*table, record);
+  TModule module(true);
+  EXPECT_TRUE(module.LoadFromDB(*table, false));
+  EXPECT_FALSE(module.LoadFromDB(*table, true));
 }
 
 TEST(ModuleRecord, CellCountEstimate)

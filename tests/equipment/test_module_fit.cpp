@@ -191,6 +191,40 @@ TEST(ModuleFailures, FitMeetingAnOverflowReturnsFalse)
   EXPECT_FALSE(module.Initialize(d));
 }
 
+// The stop tests of the fit scale with the MPP: without a positive MPP current and
+// voltage inside the short-circuit current and open-circuit voltage none could ever
+// hold, so the fit fails before its first iteration instead of running to its limits
+// and fitting a meaningless model.
+TEST(ModuleFailures, WithoutAUsableMppTheFitFails)
+{
+  struct Case {
+    const char *name;
+    double umpp;
+    double impp;
+  };
+  const Case cases[] = {
+    {"MPP current zero", 30.5, 0},
+    {"MPP voltage zero", 0, 8.2},
+    {"both zero", 0, 0},
+    {"negative MPP current", 30.5, -8.2},
+    {"MPP current not a number", 30.5, std::numeric_limits<double>::quiet_NaN()},
+    {"MPP current whose tolerance underflows", 30.5, 1e-320},
+    {"MPP current above the short-circuit current", 30.5, 9.0},
+    {"MPP current equal to the short-circuit current", 30.5, 8.8},
+    {"MPP voltage above the open-circuit voltage", 38, 8.2},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    TModuleData d = WorkedModuleData();
+    d.U_MPP = c.umpp;
+    d.I_MPP = c.impp;
+    TModule module(true);
+    EXPECT_FALSE(module.Initialize(d));
+    EXPECT_FALSE(module.IncShunt());
+    EXPECT_EQ(module.IncShuntCompteur(), 0);
+  }
+}
+
 namespace {
 
 constexpr double kHuge = std::numeric_limits<double>::max() / 4;
@@ -223,6 +257,12 @@ TEST(ModuleFailures, PathologicalModulesTerminate)
     {"negative shunt", Changed([](TModuleData &d) { d.R_Shunt = -0.01; })},
     {"negative cells", Changed([](TModuleData &d) { d.NbCell = -60; })},
     {"amorphous", Changed([](TModuleData &d) { d.Amorphe = true; d.NbCell = 0; })},
+    // Found by fuzzing: an MPP far below the open circuit, no coefficients; every shunt
+    // raise is spent.
+    {"MPP at 40 % of the open circuit", Changed([](TModuleData &d) {
+       d.NbCell = 30; d.U_MPP = 15.5; d.I_MPP = 6.2; d.Puissance = 0;
+       d.T_U_CO = 0; d.T_I_CC = 0; d.T_P = 0;
+     })},
   };
   for (const PathologicalCase &c : cases) {
     SCOPED_TRACE(c.name);

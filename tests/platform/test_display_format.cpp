@@ -78,3 +78,25 @@ TEST(FieldDisplayText, ShowsEachTypeAsTheUserReadsIt)
   table.Post();
   EXPECT_EQ(table.DisplayTextAt(0, table.FieldIndex("Format")), Dec("97.3"));
 }
+
+// A precision read from a table file may be anything: past the 17 digits a double holds,
+// the text is the 17-digit one, at once and without overflow.
+TEST(FloatToStrGeneral, PrecisionsBeyondSeventeenDigitsShowSeventeen)
+{
+  const double third = 1.0 / 3;
+  const QString seventeen = FloatToStrGeneral(third, 17);
+  EXPECT_EQ(seventeen, Dec("0.33333333333333331"));
+  for (const double value : {third, 1.5e300, -2.5e-300, 123456.789})
+    for (const int precision : {18, 50000000, 2147483647})
+      EXPECT_EQ(FloatToStrGeneral(value, precision), FloatToStrGeneral(value, 17))
+          << value << " " << precision;
+  EXPECT_EQ(FloatToStrGeneral(third, -2147483647 - 1), FloatToStrGeneral(third, 15));
+
+  TClientDataSet table;
+  table.AddFieldDef("Réel", TFieldType::ftFloat).Precision = 2147483647;
+  table.CreateDataSet();
+  table.Append();
+  table.FieldByName("Réel").SetAsFloat(third);
+  table.Post();
+  EXPECT_EQ(table.FieldByName("Réel").DisplayText(), seventeen);
+}

@@ -100,3 +100,30 @@ TEST(DateUtils, EncodesDaysSinceTheDelphiEpoch)
   EXPECT_EQ(DaysInAMonth(2012, 2), 29);
   EXPECT_DOUBLE_EQ(ToDateTime(ToQDateTime(t)), t);
 }
+
+// A day count may come from a file: beyond the calendar (year 1 to 9999) it has no date,
+// whatever the conversion, and the calendar's own ends still convert.
+TEST(DateUtils, DayCountsBeyondTheCalendarHaveNoDate)
+{
+  const double inf = std::numeric_limits<double>::infinity();
+  for (const double value : {inf, -inf, std::numeric_limits<double>::quiet_NaN(), 9.3e18,
+                             -9.3e18, 1e300, -1e300, 2958466.0, -693594.0}) {
+    SCOPED_TRACE(value);
+    const TDateParts d = DecodeDate(value);
+    EXPECT_EQ(d.Year, 0);
+    EXPECT_EQ(d.Month, 0);
+    EXPECT_EQ(d.Day, 0);
+    EXPECT_EQ(DayOfTheYear(value), 0);
+    EXPECT_EQ(DayOfTheWeek(value), 0);
+    EXPECT_FALSE(ToQDateTime(value).isValid());
+    EXPECT_FALSE(IsValidDateTime(value));
+    const TTimeParts t = DecodeTime(value);
+    EXPECT_GE(t.Hour, 0);
+    EXPECT_LT(t.Hour, 24);
+  }
+  const TDateTime first = EncodeDate(1, 1, 1);
+  const TDateTime last = EncodeDateTime(9999, 12, 31, 23, 59, 59, 999);
+  EXPECT_EQ(DecodeDate(first).Year, 1);
+  EXPECT_EQ(DayOfTheYear(last), 365);
+  EXPECT_EQ(ToQDateTime(last).date(), QDate(9999, 12, 31));
+}

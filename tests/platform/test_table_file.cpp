@@ -15,6 +15,7 @@
 #include <sqlite3.h>
 
 #include <csignal>
+#include <functional>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -261,6 +262,10 @@ TEST(TableFile, AnythingButASoundTableIsRefusedAndTheTableKeepsItsRows)
       {"text in integer", copyOfGood("cell.cds", "UPDATE rows SET f1='deux' WHERE rowid=5")},
       {"integer too large", copyOfGood("range.cds", "UPDATE rows SET f0=9999999999 WHERE rowid=5")},
       {"duplicate field", copyOfGood("dup.cds", "UPDATE fields SET name='ID' WHERE position=1")},
+      {"precision beyond int", copyOfGood("precision.cds", "UPDATE fields SET precision=2147483647 WHERE position=3")},
+      {"precision of millions", copyOfGood("millions.cds", "UPDATE fields SET precision=50000000 WHERE position=3")},
+      {"negative precision", copyOfGood("negative.cds", "UPDATE fields SET precision=-1 WHERE position=3")},
+      {"size beyond text", copyOfGood("size.cds", "UPDATE fields SET size=2147483647 WHERE position=2")},
   };
   auto table = MakeSites({{{"ID", 42}}});
   for (const auto &[what, path] : cases) {
@@ -375,4 +380,66 @@ TEST(TableFile, AFailedSaveLeavesThePreviousFileReadable)
   TClientDataSet read;
   read.LoadRowsFromFile(file);
   EXPECT_EQ(read.RecordCount(), 3999);
+}
+
+// A day count that no calendar date has (an infinity, or beyond the year 9999) reads as
+// no date, so nothing downstream converts it.
+TEST(TableFile, DayCountsBeyondTheCalendarReadAsNoDate)
+{
+  TempDir dir;
+  auto table = EveryType();
+  FillEveryType(*table);
+  const QString good = dir.file("good.cds");
+  table->SaveRowsToFile(good);
+  const QByteArray bytes = ReadBytes(good);
+  const char *const values[] = {"9e999", "-9e999", "1e19", "-1e19", "2958466", "-693594"};
+  for (const char *value : values) {
+    SCOPED_TRACE(value);
+    const QString path = dir.write("dates.cds", bytes);
+    const QByteArray sql = QByteArray("UPDATE rows SET f8=") + value + ", f9=" + value + ", f10=" +
+                           value + " WHERE rowid=1";
+    RunSql(path, sql.constData());
+    TClientDataSet read;
+    read.LoadRowsFromFile(path);
+    read.First();
+    for (const char *field : {"Jour", "Heure", "Date"}) {
+      EXPECT_TRUE(read.FieldByName(field).IsNull()) << field;
+      EXPECT_EQ(read.FieldByName(field).DisplayText(), "") << field;
+    }
+    EXPECT_EQ(read.FieldByName("Entier").AsInteger(), -2147483647 - 1);  // the rest of the row stays
+  }
+}
+
+// A save killed before its rename leaves "<table>.tmp-XXXXXX" behind; the next open or
+// save of that table removes it, and leaves every other file alone.
+TEST(TableFile, TemporariesOfAKilledSaveGoAtTheNextOpenOrSave)
+{
+  const QStringList others = {"Data.cds", "Data.cds.bak", "Other.cds.tmp-a1B2c3",
+                              "Data.cds.tmp-toolong", "Data.cds.tmp-12345", "Data.cds.txt"};
+  const QStringList stale = {"Data.cds.tmp-a1B2c3", "Data.cds.tmp-ZZZZZZ"};
+  const std::vector<std::pair<const char *, std::function<void(TClientDataSet &, const QString &)>>> actions = {
+      {"open", [](TClientDataSet &table, const QString &file) {
+         table.SetFileName(file);
+         table.Open();
+       }},
+      {"load", [](TClientDataSet &table, const QString &file) { table.LoadRowsFromFile(file); }},
+      {"save", [](TClientDataSet &table, const QString &file) { table.SaveRowsToFile(file); }},
+  };
+  for (const auto &[what, action] : actions) {
+    SCOPED_TRACE(what);
+    TempDir dir;
+    auto table = MakeSites({{{"ID", 1}}, {{"ID", 2}}});
+    table->SaveRowsToFile(dir.file("Data.cds"));
+    const QByteArray bytes = ReadBytes(dir.file("Data.cds"));
+    for (const QString &name : others + stale)
+      if (!QFile::exists(dir.file(name)))
+        dir.write(name, bytes.left(4096));
+    TClientDataSet target;
+    action(std::string(what) == "save" ? *table : target, dir.file("Data.cds"));
+    QStringList expected = others;
+    expected.sort();
+    QStringList files = FilesIn(dir);
+    files.sort();
+    EXPECT_EQ(files, expected);
+  }
 }
