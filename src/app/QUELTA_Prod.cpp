@@ -1,9 +1,9 @@
 // Program entry: the data module, the main window, then the event loop.
 
-#include "app/QtUserDialogs.h"
 #include "app/CommandLine.h"
-#include "shell/dmData.h"
+#include "app/QtUserDialogs.h"
 #include "app/frmMain.h"
+#include "shell/dmData.h"
 #include "solar/unListPVSite.h"
 #include "web/HTTPSContext.h"
 #include "web/dmCustomHTTPS.h"
