@@ -1,7 +1,7 @@
 #include "solar/unPVSite.h"
 
-#include "solar/unRayonnement.h"
 #include "shell/unRoutine.h"
+#include "solar/unRayonnement.h"
 
 #include <algorithm>
 #include <cmath>

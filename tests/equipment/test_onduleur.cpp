@@ -1,8 +1,8 @@
 // The inverter: completion of its powers, power ratio and the string-sizing search.
 
 #include "WorkedExamples.h"
-#include "support/ScriptedDialogs.h"
 #include "support/QtPrinters.h"
+#include "support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 
 #include "WebServiceTest.h"
 
+#include "production/dmDataProduction.h"
 #include "shell/DataModuleFixture.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedDialogs.h"
-#include "production/dmDataProduction.h"
 #include "web/BDPVImport.h"
 #include "web/dmCustomHTTPS.h"
 

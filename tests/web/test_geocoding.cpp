@@ -3,9 +3,9 @@
 
 #include "WebServiceTest.h"
 
-#include "web/dmGPS.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedDialogs.h"
+#include "web/dmGPS.h"
 
 #include <QElapsedTimer>
 
