@@ -12,11 +12,16 @@ function(quelta_subsystem_library name folder)
 endfunction()
 
 # A test executable per subsystem, run twice by CTest: under a French locale
-# (decimal comma) and under an English one.
+# (decimal comma) and under an English one. WIDGETS gives it a widgets application.
 function(quelta_test_suite name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "WIDGETS" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE quelta_test_support ${ARG_LIBS} GTest::gtest GTest::gmock)
+  if(ARG_WIDGETS)
+    set(entry quelta_test_main_widgets)
+  else()
+    set(entry quelta_test_main)
+  endif()
+  target_link_libraries(${name} PRIVATE ${entry} quelta_test_support ${ARG_LIBS} GTest::gtest GTest::gmock)
   quelta_warnings(${name})
   foreach(locale fr_FR en_US)
     add_test(NAME ${name}_${locale} COMMAND ${name})
