@@ -40,7 +40,8 @@ TTipsDialog::TTipsDialog(QSettings &aSettings, QWidget *aParent) : QDialog(aPare
   header->setObjectName(QStringLiteral("lHeader"));
   QFont headerFont = header->font();
   headerFont.setBold(true);
-  headerFont.setPointSizeF(headerFont.pointSizeF() * 1.4);
+  if (headerFont.pointSizeF() > 0)
+    headerFont.setPointSizeF(headerFont.pointSizeF() * 1.4);
   header->setFont(headerFont);
 
   FTip = new QLabel(this);

@@ -77,12 +77,13 @@ TEST_F(StartUpWindow, TheSameStepCountLeavesTheGaugeAlone)
 
 TEST_F(StartUpWindow, ProgressPausesForTheTimingUnlessPausesAreSkipped)
 {
-  Form()->SetTiming(60);
   QElapsedTimer clock;
+  Form()->SetTiming(2000);
   clock.start();
   Form()->Progress();
-  EXPECT_LT(clock.elapsed(), 60);
+  EXPECT_LT(clock.elapsed(), 1000);
   TFormOpenBase::SetPausesSkipped(false);
+  Form()->SetTiming(60);
   clock.restart();
   Form()->Progress();
   EXPECT_GE(clock.elapsed(), 55);
