@@ -1,7 +1,10 @@
-// Program entry: the data module, the main window, then the event loop.
+// Program entry: the data module, the main window, the installation dialog and the HTTPS
+// client, in that order, then the event loop.
 
 #include "app/CommandLine.h"
 #include "app/QtUserDialogs.h"
+#include "app/QueltaApplication.h"
+#include "app/frmAddSite.h"
 #include "app/frmMain.h"
 #include "shell/dmData.h"
 #include "solar/unListPVSite.h"
@@ -14,23 +17,23 @@
 int main(int argc, char **argv)
 {
   ProcessCommandLine(argc, argv);
-  QApplication app(argc, argv);
+  TQueltaApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("QUELTA_Prod"));
   QApplication::setApplicationVersion(ProgramFileVersion());
   QApplication::setApplicationDisplayName(QStringLiteral("Estimation de production QUELTA"));
-
   const QString applicationPath = QDir(QCoreApplication::applicationDirPath()).absolutePath() + QDir::separator();
-  QDir().mkpath(applicationPath + QStringLiteral("Data"));
 
   TdtmData data;
   data.SetListPVSite(std::make_unique<TListPVSite>());
-  TFormMain window(data, applicationPath);
-  // Made at start-up so that the folder "temp" exists and the protocol log of this run
-  // starts empty; the web commands' clients share it.
+  // The context makes the folder "temp" and starts this run's protocol log; the window's
+  // requests and the client below share it.
   const THTTPSContext httpsContext = DefaultHTTPSContext();
-  TCustomHTTPS https(httpsContext);
+  TFormMain window(data, applicationPath, httpsContext);
   QtUserDialogs dialogs(&window);
   SetUserDialogs(&dialogs);
+  TFormAddSite addSite(data, &window);
+  window.SetFormAddSite(&addSite);
+  TCustomHTTPS https(httpsContext);
   window.show();
   const int result = QApplication::exec();
   SetUserDialogs(nullptr);

@@ -1,109 +1,82 @@
 #include "app/frmMain.h"
 
+#include "app/DBGrid.h"
+#include "app/PageData.h"
+#include "app/PageInstallation.h"
+#include "app/PageProduction.h"
+#include "app/PositionPanel.h"
+#include "app/frmOpenBase.h"
 #include "platform/ClientDataSet.h"
 #include "platform/QueltaError.h"
-#include "platform/TableModel.h"
 #include "platform/UserDialogs.h"
 #include "shell/DataFields.h"
 #include "shell/dmData.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
-#include <QGroupBox>
-#include <QHeaderView>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
 #include <QSettings>
 #include <QTabWidget>
-#include <QTableView>
-#include <QVBoxLayout>
+#include <QTimer>
 
 namespace {
 const QString kCaption = QStringLiteral("Estimation de production de QUELTA");
-const QString kSection = QStringLiteral("FormMain");
 }  // namespace
 
-TFormMain::TFormMain(TdtmData &aData, const QString &aApplicationPath, QWidget *aParent)
+TFormMain::TFormMain(TdtmData &aData, const QString &aApplicationPath, THTTPSContext aHTTPSContext,
+                     QWidget *aParent)
     : QMainWindow(aParent),
       FData(aData),
       FApplicationPath(aApplicationPath),
+      FHTTPSContext(std::move(aHTTPSContext)),
       FSettings(std::make_unique<QSettings>(aApplicationPath + QStringLiteral("QUELTA_Prod.ini"),
-                                            QSettings::IniFormat))
+                                            QSettings::IniFormat)),
+      FPages(new QTabWidget(this)),
+      FPageInstallation(new TPageInstallation(aData)),
+      FPageProduction(new TPageProduction(aData)),
+      FPageData(new TPageData(aData))
 {
   setWindowTitle(kCaption);
   FData.SetApplicationPath(FApplicationPath);
+  // A folder that cannot be made shows up when the tables open.
+  QDir().mkpath(FApplicationPath + QStringLiteral("Data"));
   FData.OnUpdateData = [this](bool aScroll) { UpdateData(aScroll); };
   FData.OnVersion = [this] { return FVersion; };
+  FData.OnCreateOpenBase = [this] { return CreateOpenBaseProgress(this); };
 
-  FPages = new QTabWidget(this);
+  FPages->addTab(FPageInstallation, QStringLiteral("Installation"));
+  FPages->addTab(FPageProduction, QStringLiteral("Production"));
+  FPages->addTab(FPageData, QStringLiteral("Données"));
   setCentralWidget(FPages);
-
-  auto *installationPage = new QWidget;
-  auto *group = new QGroupBox(QStringLiteral("Description de l'installation "), installationPage);
-  AddGrid(group, *FData.cdsData);
-  auto *installationLayout = new QVBoxLayout(installationPage);
-  installationLayout->addWidget(group);
-  FPages->addTab(installationPage, QStringLiteral("Installation"));
-
-  auto *productionPage = new QWidget;
-  AddGrid(productionPage, *FData.cdsProd);
-  FPages->addTab(productionPage, QStringLiteral("Production"));
-
-  auto *cataloguePage = new QWidget;
-  AddGrid(cataloguePage, *FData.cdsModule);
-  AddGrid(cataloguePage, *FData.cdsOnduleur);
-  FPages->addTab(cataloguePage, QStringLiteral("Données"));
-  resize(1000, 700);
+  ConnectInstallationPage();
+  ConnectSettings();
+  // Logging off or shutting down closes the window the usual way, so nothing is lost.
+  connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this] { close(); });
+  resize(1280, 800);
 }
 
-TFormMain::~TFormMain() = default;
-
-QTableView *TFormMain::AddGrid(QWidget *aPage, TClientDataSet &aTable)
+TFormMain::~TFormMain()
 {
-  if (!aPage->layout())
-    new QVBoxLayout(aPage);
-  auto *grid = new QTableView(aPage);
-  grid->setModel(new TTableModel(aTable, grid));
-  grid->setAlternatingRowColors(true);
-  grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grid->setSelectionMode(QAbstractItemView::SingleSelection);
-  grid->horizontalHeader()->setStretchLastSection(true);
-  aPage->layout()->addWidget(grid);
-  // The grid's current row follows the table's cursor and moves it when clicked.
-  connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, grid,
-          [&aTable](const QModelIndex &current) {
-            if (current.isValid() && aTable.Active() && aTable.State() == TDataSetState::dsBrowse &&
-                current.row() + 1 != aTable.RecNo())
-              aTable.SetRecNo(current.row() + 1);
-          });
-  return grid;
+  FData.OnUpdateData = nullptr;
+  FData.OnVersion = nullptr;
+  FData.OnCreateOpenBase = nullptr;
 }
 
 void TFormMain::showEvent(QShowEvent *aEvent)
 {
   QMainWindow::showEvent(aEvent);
-  if (FOpened)
+  if (FShown)
     return;
-  FOpened = true;
+  FShown = true;
   RestoreSettings();
+  AskForTips();
   OpenDatabase();
-}
-
-void TFormMain::RestoreSettings()
-{
-  restoreGeometry(FSettings->value(QStringLiteral("Placement/Geometry")).toByteArray());
-  FSettings->beginGroup(kSection);
-  FLastSite = FSettings->value(QStringLiteral("LastSite"), 0).toInt();
-  FVersion = FSettings->value(QStringLiteral("Version"), QString()).toString();
-  FSettings->endGroup();
-}
-
-void TFormMain::SaveSettings()
-{
-  FSettings->setValue(QStringLiteral("Placement/Geometry"), saveGeometry());
-  FSettings->beginGroup(kSection);
-  if (FData.cdsData->Active() && !FData.cdsData->IsEmpty())
-    FSettings->setValue(QStringLiteral("LastSite"), FData.cdsData->FieldByName(DataField::kID).AsInteger());
-  FSettings->setValue(QStringLiteral("Version"), ProgramFileVersion());
-  FSettings->endGroup();
-  FSettings->sync();
+  // The window may have stayed active behind the start-up window.
+  if (isActiveWindow())
+    QTimer::singleShot(0, this, &TFormMain::ShowTipsWhenAsked);
 }
 
 void TFormMain::OpenDatabase()
@@ -126,14 +99,48 @@ void TFormMain::UpdateData(bool aScroll)
   if (FDataOpening)
     return;
   TClientDataSet &installations = *FData.cdsData;
-  const bool located = installations.RecordCount() > 0 &&
-                       installations.FieldByName(DataField::kLatitude).AsFloat() != 0;
-  if (aScroll && located)
+  const bool any = installations.Active() && installations.RecordCount() > 0;
+  for (QWidget *control :
+       std::initializer_list<QWidget *>{FPageInstallation->cbSingleSite, FPageInstallation->bPVGis,
+                                        FPageInstallation->bDelete, FPageInstallation->bEdit,
+                                        FPageProduction->bImportBDPV, FPageProduction->bAddProd,
+                                        FPageProduction->bExport})
+    control->setEnabled(any);
+  FPageInstallation->lEmpty->setVisible(!any && installations.Active());
+  const bool located = any && installations.FieldByName(DataField::kLatitude).AsFloat() != 0;
+  FPageInstallation->SetEstimationVisible(located);
+  if (any)
+    SaveStoredValue(QStringLiteral("LastSite"), installations.FieldByName(DataField::kID).AsInteger());
+  if (aScroll && located) {
     setWindowTitle(QStringLiteral("%1 - %2").arg(kCaption, installations.FieldByName(DataField::kSite).AsString()));
+    TGPSPosition position;
+    position.Latitude = installations.FieldByName(DataField::kLatitude).AsFloat();
+    position.Longitude = installations.FieldByName(DataField::kLongitude).AsFloat();
+    position.Altitude = installations.FieldByName(DataField::kAltitude).AsInteger();
+    SetPosition(position);
+  }
+}
+
+TGPSPosition TFormMain::Position() const
+{
+  return FPageInstallation->pPosition->Position();
+}
+
+void TFormMain::SetPosition(const TGPSPosition &aPosition)
+{
+  FPageInstallation->pPosition->SetPosition(aPosition);
+}
+
+void TFormMain::changeEvent(QEvent *aEvent)
+{
+  QMainWindow::changeEvent(aEvent);
+  if (aEvent->type() == QEvent::ActivationChange && isActiveWindow())
+    ShowTipsWhenAsked();
 }
 
 void TFormMain::closeEvent(QCloseEvent *aEvent)
 {
+  // Settings first, while the tables are open: "LastSite" reads the current installation.
   SaveSettings();
   FDataOpening = true;
   try {

@@ -2,45 +2,93 @@
 // The main window: the installation database on three pages, kept in step with the
 // current installation, and the user's settings restored and saved around it.
 
+#include "solar/GPSPosition.h"
+#include "web/HTTPSContext.h"
+
 #include <QMainWindow>
 #include <QString>
 
 #include <memory>
 
 class QSettings;
-class QTableView;
 class QTabWidget;
-class TClientDataSet;
+class TFormAddSite;
+class TPageData;
+class TPageInstallation;
+class TPageProduction;
 class TdtmData;
 
 class TFormMain : public QMainWindow {
   Q_OBJECT
 
 public:
-  TFormMain(TdtmData &aData, const QString &aApplicationPath, QWidget *aParent = nullptr);
+  // Settings live in "QUELTA_Prod.ini" in aApplicationPath (ending with the separator);
+  // web requests go through aHTTPSContext.
+  TFormMain(TdtmData &aData, const QString &aApplicationPath, THTTPSContext aHTTPSContext,
+            QWidget *aParent = nullptr);
   ~TFormMain() override;
 
-  // Brings the window in line with the current installation.
+  // The installation dialog, created after the window and reused.
+  void SetFormAddSite(TFormAddSite *aDialog) { FFormAddSite = aDialog; }
+
+  // Brings buttons, caption, position panel and estimation in line with the current
+  // installation.
   void UpdateData(bool aScroll);
   // Program version read back from the settings file.
   QString Version() const { return FVersion; }
+  // The position panel: latitude north positive, longitude west positive.
+  TGPSPosition Position() const;
+  void SetPosition(const TGPSPosition &aPosition);
+  bool DataOpening() const { return FDataOpening; }
+
+  // Installation editing.
+  void AddInstallation();
+  void EditCurrentInstallation();
+  void DeleteInstallation();
+  bool EditInstallation();
+  void SetSingleSite(bool aSingleSite);
+  void StoreAltitude();
+  void SearchCity();
+  // The PVGIS estimate of the current installation; aAsk asks first, as a click does.
+  void EstimatePVGis(bool aAsk);
+  void OpenHelp();
+
+  TPageInstallation *pageInstallation() const { return FPageInstallation; }
+  TPageProduction *pageProduction() const { return FPageProduction; }
+  TPageData *pageData() const { return FPageData; }
+  QTabWidget *pages() const { return FPages; }
 
 protected:
   void showEvent(QShowEvent *aEvent) override;
   void closeEvent(QCloseEvent *aEvent) override;
+  void changeEvent(QEvent *aEvent) override;
+  void moveEvent(QMoveEvent *aEvent) override;
+  void resizeEvent(QResizeEvent *aEvent) override;
 
 private:
-  QTableView *AddGrid(QWidget *aPage, TClientDataSet &aTable);
+  void ConnectInstallationPage();
+  void ConnectSettings();
   void RestoreSettings();
   void SaveSettings();
+  void SavePlacement();
+  void SaveStoredValue(const QString &aName, const QVariant &aValue);
   void OpenDatabase();
+  void AskForTips();
+  void ShowTipsWhenAsked();
 
   TdtmData &FData;
   QString FApplicationPath;
+  THTTPSContext FHTTPSContext;
   QString FVersion;
   int FLastSite = 0;
+  bool FCanShow = false;
   bool FDataOpening = false;
-  bool FOpened = false;
+  bool FShown = false;
+  bool FRestoring = false;
   std::unique_ptr<QSettings> FSettings;
-  QTabWidget *FPages = nullptr;
+  QTabWidget *FPages;
+  TPageInstallation *FPageInstallation;
+  TPageProduction *FPageProduction;
+  TPageData *FPageData;
+  TFormAddSite *FFormAddSite = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "platform/TableModel.h"
 
+#include "platform/UserDialogs.h"
+
 TTableModel::TTableModel(TClientDataSet &aDataSet, QObject *aParent)
     : QAbstractTableModel(aParent), FDataSet(&aDataSet)
 {
@@ -156,8 +158,10 @@ bool TTableModel::setData(const QModelIndex &aIndex, const QVariant &aValue, int
     field.SetAsVariant(aValue);
     FDataSet->Post();
     return true;
-  } catch (const EDatabaseError &) {
+  } catch (const EDatabaseError &error) {
+    // The user typed the value: tell why it was refused, as the table says it.
     FDataSet->Cancel();
+    UserDialogs().MessageDlg(error.Message(), TMsgDlgType::mtError, mbOK);
     return false;
   }
 }

@@ -27,7 +27,8 @@ public:
   QVariant headerData(int aSection, Qt::Orientation aOrientation,
                       int aRole = Qt::DisplayRole) const override;
   Qt::ItemFlags flags(const QModelIndex &aIndex) const override;
-  // Moves the table to the row, edits and posts; a refused value cancels and returns false.
+  // Moves the table to the row, edits and posts; a refused value cancels, shows the
+  // table's message and returns false.
   bool setData(const QModelIndex &aIndex, const QVariant &aValue, int aRole = Qt::EditRole) override;
 
 signals:

@@ -190,7 +190,7 @@ void TdtmData::cdsDataAfterOpen()
   const TDetachedEvent detached(cdsData->AfterScroll);
   for (cdsData->First(); !cdsData->Eof(); cdsData->Next())
     if (FListPVSite)
-      FListPVSite->LoadSite(cdsData->FieldByName(DataField::kID).AsInteger(), *this);
+      FListPVSite->LoadSite(cdsData->FieldByName(DataField::kID).AsInteger(), CurrentRecord(), *this);
   FProdYearPVGis = cdsData->FieldByName(DataField::kProduction).AsFloat();
 }
 
@@ -218,13 +218,35 @@ void TdtmData::cdsDataBeforePost()
   else
     // Rounded by the field, which refuses a power beyond its range.
     puissance.SetAsFloat(modulePower.toDouble() * cdsData->FieldByName(DataField::kNb_Module).AsInteger());
+  FPostedID = cdsData->FieldByName(DataField::kID).AsInteger();
 }
 
 void TdtmData::cdsDataAfterPost()
 {
-  if (FListPVSite)
-    FListPVSite->LoadSite(cdsData->FieldByName(DataField::kID).AsInteger(), *this);
+  // A posted row that no longer matches the single-site view has left it, and another
+  // row is current: the model reloaded is the posted installation's own.
+  if (FListPVSite) {
+    const bool stillCurrent = !cdsData->IsEmpty() && cdsData->FieldByName(DataField::kID).AsInteger() == FPostedID;
+    FListPVSite->LoadSite(FPostedID, stillCurrent ? CurrentRecord() : StoredRecord(FPostedID), *this);
+  }
   UpdateData(false);
+}
+
+TRecordField TdtmData::CurrentRecord() const
+{
+  return [this](const QString &aField) { return cdsData->FieldByName(aField).AsVariant(); };
+}
+
+TRecordField TdtmData::StoredRecord(int aID) const
+{
+  const int idField = cdsData->FieldIndex(DataField::kID);
+  int storedRow = -1;
+  for (int row = 0; row < cdsData->StoredRecordCount() && storedRow < 0; ++row)
+    if (cdsData->StoredValueAt(row, idField).toInt() == aID)
+      storedRow = row;
+  return [this, storedRow](const QString &aField) {
+    return storedRow < 0 ? QVariant() : cdsData->StoredValueAt(storedRow, cdsData->FieldIndex(aField));
+  };
 }
 
 void TdtmData::cdsDataAfterScroll()

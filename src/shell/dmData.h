@@ -8,6 +8,7 @@
 #include "shell/MyClientDataSet.h"
 
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 #include <memory>
@@ -29,6 +30,9 @@ public:
   virtual void Progress() = 0;
 };
 
+// The value of a field of one installation record, by field name.
+using TRecordField = std::function<QVariant(const QString &aField)>;
+
 // The site models, one per installation (TListPVSite of the solar subsystem implements
 // it and is installed with TdtmData::SetListPVSite). The installation table calls
 // LoadSite after opening (every row) and after every post (the posted row).
@@ -40,8 +44,8 @@ public:
   // Adds a model to the list, which owns it.
   virtual TPVSite &Add(std::unique_ptr<TPVSite> aSite) = 0;
   // Finds the model of installation aID, creates and adds it when missing, and loads it
-  // from the current row of aData.cdsData.
-  virtual void LoadSite(int aID, TdtmData &aData) = 0;
+  // from aRecord, with the catalogues of aData.
+  virtual void LoadSite(int aID, const TRecordField &aRecord, TdtmData &aData) = 0;
 };
 
 // A file version text without its first ".0.0" ("3.4.0.0" → "3.4", "3.4.1.0" unchanged).
@@ -106,8 +110,11 @@ private:
   void AttachDataHandlers();
   void RebuildDataFile();
   void UpdateData(bool aScroll);
+  TRecordField CurrentRecord() const;
+  TRecordField StoredRecord(int aID) const;
 
   QString FApplicationPath;
+  int FPostedID = 0;  // the installation being posted, which may leave the view
   double FProdYearPVGis = 0.0;
   std::unique_ptr<ISiteModelList> FListPVSite;
 };

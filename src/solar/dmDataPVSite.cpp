@@ -57,10 +57,3 @@ void LoadPVSiteFromRecord(TPVSite &aSite, const TRecordField &aRecord,
       },
       CalSolClimField::HR));
 }
-
-void LoadPVSite(TdtmData &aData, TPVSite &aSite)
-{
-  LoadPVSiteFromRecord(
-      aSite, [&aData](const QString &field) { return aData.cdsData->FieldByName(field).AsVariant(); },
-      *aData.cdsModule, *aData.cdsCalSolClim);
-}

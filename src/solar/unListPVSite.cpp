@@ -15,10 +15,10 @@ TPVSite *TListPVSite::FindSite(int aID) const
   return nullptr;
 }
 
-void TListPVSite::LoadSite(int aID, TdtmData &aData)
+void TListPVSite::LoadSite(int aID, const TRecordField &aRecord, TdtmData &aData)
 {
   TPVSite *site = FindSite(aID);
   if (!site)
     site = &Add(std::make_unique<TPVSite>(aID));
-  LoadPVSite(aData, *site);
+  LoadPVSiteFromRecord(*site, aRecord, *aData.cdsModule, *aData.cdsCalSolClim);
 }

@@ -16,9 +16,9 @@ public:
   int Count() const { return static_cast<int>(FItems.size()); }
   TPVSite &Items(int aIndex) const { return *FItems.at(static_cast<std::size_t>(aIndex)); }
 
-  // Finds (or creates and appends) the site of installation aID and loads it from the
-  // current installation record.
-  void LoadSite(int aID, TdtmData &aData) override;
+  // Finds (or creates and appends) the site of installation aID and loads it from
+  // aRecord.
+  void LoadSite(int aID, const TRecordField &aRecord, TdtmData &aData) override;
 
 private:
   std::vector<std::unique_ptr<TPVSite>> FItems;

@@ -4,6 +4,7 @@
 #include "TableBuilders.h"
 
 #include "platform/TableModel.h"
+#include "support/ScriptedDialogs.h"
 
 #include "support/QtPrinters.h"
 
@@ -92,7 +93,10 @@ TEST(TableModel, EditsGoThroughTheTableAndRefusedValuesChangeNothing)
   EXPECT_GE(changed.count(), 1);
   EXPECT_TRUE(table->DataChanged());
 
+  ScriptedDialogs dialogs;
   EXPECT_FALSE(model.setData(model.index(0, 3), "beaucoup"));
+  ASSERT_EQ(dialogs.messages.size(), 1);
+  EXPECT_TRUE(dialogs.messages[0].contains("beaucoup")) << dialogs.messages[0].toStdString();
   EXPECT_EQ(table->State(), TDataSetState::dsBrowse);
   table->First();
   EXPECT_DOUBLE_EQ(table->FieldByName("Production").AsFloat(), 2.0);

@@ -36,9 +36,9 @@ private:
 class RecordingSites final : public ISiteModelList {
 public:
   explicit RecordingSites(std::vector<int> &aLoaded) : FLoaded(aLoaded) {}
-  void LoadSite(int aID, TdtmData &aData) override
+  void LoadSite(int aID, const TRecordField &aRecord, TdtmData &) override
   {
-    EXPECT_EQ(aData.cdsData->FieldByName(kID).AsInteger(), aID);
+    EXPECT_EQ(aRecord(kID).toInt(), aID);
     FLoaded.push_back(aID);
   }
   // The table only ever asks for loads.

@@ -1,0 +1,21 @@
+#pragma once
+// How a grid shows one column: a field of its table, or a text the program computes
+// from the row.
+
+#include <QColor>
+#include <QString>
+
+#include <functional>
+
+struct TGridColumn {
+  QString FieldName;  // empty for a computed column
+  QString Title;      // empty: the field's display label
+  QString Hint;       // title hint; empty: the field's display label
+  Qt::Alignment Alignment = Qt::AlignLeft | Qt::AlignVCenter;
+  QColor Color;  // invalid: the grid's text colour
+  bool Bold = false;
+  Qt::Alignment TitleAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+  QColor TitleColor;
+  bool TitleBold = false;
+  std::function<QString(int aRow)> Compute;  // text of a computed column at a table row
+};

@@ -1,0 +1,125 @@
+#include "app/PageInstallation.h"
+
+#include "app/DBGrid.h"
+#include "app/InstallationGrid.h"
+#include "app/PanelEstimation.h"
+#include "app/PositionPanel.h"
+#include "shell/dmData.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kMinimumGroupHeight = 160;
+
+
+QPushButton *MakeToolButton(const QString &aText, const QString &aHint, QWidget *aParent)
+{
+  auto *button = new QPushButton(aText, aParent);
+  button->setToolTip(aHint);
+  button->setFixedWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("MMM")) + 16);
+  QFont bold = button->font();
+  bold.setBold(true);
+  button->setFont(bold);
+  return button;
+}
+}  // namespace
+
+TPageInstallation::TPageInstallation(TdtmData &aData, QWidget *aParent)
+    : QWidget(aParent),
+      gbInstallation(new QGroupBox(QStringLiteral("Description de l'installation "))),
+      lEmpty(new QLabel(QStringLiteral("Aucune installation. Renseignez la position du site à droite "
+                                       "(ou cherchez-la avec le bouton \"GPS\"), puis créez votre "
+                                       "installation avec le bouton \"+\"."),
+                        gbInstallation)),
+      gridData(new TDBGrid(*aData.cdsData, InstallationColumns(*aData.cdsData), gbInstallation)),
+      bEdit(MakeToolButton(QStringLiteral("…"), QStringLiteral("Editer une installation"), gbInstallation)),
+      bDelete(MakeToolButton(QStringLiteral("−"), QStringLiteral("Supprimer une installation"), gbInstallation)),
+      bAdd(MakeToolButton(QStringLiteral("+"), QStringLiteral("Ajouter une installation à la position GPS en cours"),
+                          gbInstallation)),
+      pPosition(new TPositionPanel(gbInstallation)),
+      bAide(new QPushButton(QStringLiteral("Aide"), gbInstallation)),
+      bPVGis(new QPushButton(QStringLiteral("Estimation de production PVGis "), gbInstallation)),
+      cbSingleSite(new QCheckBox(QStringLiteral("Visualiser qu'un seul site"), gbInstallation)),
+      splitter(new QSplitter(Qt::Vertical, this)),
+      pEstimation(new TPanelEstimation)
+{
+  lEmpty->setWordWrap(true);
+  lEmpty->setStyleSheet(QStringLiteral("color: navy; font-weight: bold;"));
+  lEmpty->hide();
+  gridData->UseInfoAlternateRows();
+  bAide->setToolTip(QStringLiteral("Aide au démarrage"));
+  bPVGis->setToolTip(QStringLiteral(
+      "Obtention des estimations de production minimale (hypothèse basse) et température avec PVGis"));
+  bPVGis->setEnabled(false);
+  cbSingleSite->setToolTip(QStringLiteral("Regroupe le calcul sur un site"));
+
+  auto *editButtons = new QHBoxLayout;
+  editButtons->addWidget(bEdit);
+  editButtons->addWidget(bDelete);
+  editButtons->addWidget(bAdd);
+  editButtons->addStretch();
+  auto *side = new QVBoxLayout;
+  side->addLayout(editButtons);
+  side->addWidget(pPosition);
+  side->addWidget(bAide);
+  side->addWidget(bPVGis);
+  side->addWidget(cbSingleSite);
+  side->addStretch();
+  auto *list = new QVBoxLayout;
+  list->addWidget(lEmpty);
+  list->addWidget(gridData, 1);
+  auto *group = new QHBoxLayout(gbInstallation);
+  group->addLayout(list, 1);
+  group->addLayout(side);
+
+  gbInstallation->setMinimumHeight(kMinimumGroupHeight);
+  splitter->addWidget(gbInstallation);
+  splitter->addWidget(pEstimation);
+  splitter->setChildrenCollapsible(false);
+  splitter->setStretchFactor(1, 1);
+  splitter->setHandleWidth(5);
+  splitter->setStyleSheet(QStringLiteral("QSplitter::handle { background-color: #3465a4; }"));
+  pEstimation->hide();
+  connect(splitter, &QSplitter::splitterMoved, this, [this] {
+    FInstallationHeight = gbInstallation->height();
+    emit InstallationHeightChanged();
+  });
+
+  auto *layout = new QVBoxLayout(this);
+  layout->addWidget(splitter);
+}
+
+int TPageInstallation::InstallationHeight() const
+{
+  // Alone on the page the group fills it; its height is the one the splitter gives it.
+  return pEstimation->isVisible() ? gbInstallation->height() : FInstallationHeight;
+}
+
+void TPageInstallation::SetInstallationHeight(int aHeight)
+{
+  if (aHeight < kMinimumGroupHeight)
+    return;
+  FInstallationHeight = aHeight;
+  ApplyInstallationHeight();
+}
+
+void TPageInstallation::SetEstimationVisible(bool aVisible)
+{
+  if (pEstimation->isVisibleTo(this) == aVisible)
+    return;
+  pEstimation->setVisible(aVisible);
+  if (aVisible)
+    ApplyInstallationHeight();
+}
+
+void TPageInstallation::ApplyInstallationHeight()
+{
+  const int total = std::max(splitter->height(), FInstallationHeight + kMinimumGroupHeight);
+  splitter->setSizes({FInstallationHeight, total - FInstallationHeight});
+}

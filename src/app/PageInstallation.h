@@ -1,0 +1,49 @@
+#pragma once
+// The page "Installation": the list of installations with its buttons and the position
+// of the site above, the estimation panel below, a splitter between them.
+
+#include <QWidget>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QSplitter;
+class TDBGrid;
+class TPanelEstimation;
+class TPositionPanel;
+class TdtmData;
+
+class TPageInstallation : public QWidget {
+  Q_OBJECT
+
+public:
+  explicit TPageInstallation(TdtmData &aData, QWidget *aParent = nullptr);
+
+  // Height of the installation group, in pixels (kept in the settings).
+  int InstallationHeight() const;
+  void SetInstallationHeight(int aHeight);
+  // The estimation panel shows only for a located installation.
+  void SetEstimationVisible(bool aVisible);
+
+  QGroupBox *gbInstallation;
+  QLabel *lEmpty;  // what to do first, shown while there is no installation
+  TDBGrid *gridData;
+  QPushButton *bEdit;
+  QPushButton *bDelete;
+  QPushButton *bAdd;
+  TPositionPanel *pPosition;
+  QPushButton *bAide;
+  QPushButton *bPVGis;
+  QCheckBox *cbSingleSite;
+  QSplitter *splitter;
+  TPanelEstimation *pEstimation;
+
+signals:
+  void InstallationHeightChanged();
+
+private:
+  void ApplyInstallationHeight();
+
+  int FInstallationHeight = 260;
+};

@@ -1,0 +1,209 @@
+// The installation page's actions: add, edit and delete an installation, the position
+// panel, the single-site view, the city search, the PVGIS estimate and the help.
+
+#include "app/DBGrid.h"
+#include "app/MathEdit.h"
+#include "app/PageInstallation.h"
+#include "app/PositionPanel.h"
+#include "app/frmAddSite.h"
+#include "app/frmMain.h"
+#include "platform/ClientDataSet.h"
+#include "platform/DelphiFormat.h"
+#include "platform/UserDialogs.h"
+#include "shell/DataFields.h"
+#include "shell/dmData.h"
+#include "web/PVGisEstimate.h"
+#include "web/dmGPS.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QPushButton>
+#include <QUrl>
+
+namespace {
+// Sets a flag for the lifetime of the object and gives it back its value on every way
+// out, so that an estimate started while an installation is added keeps the add's flag.
+class TFlagSet {
+public:
+  explicit TFlagSet(bool &aFlag) : FFlag(aFlag), FPrevious(aFlag) { FFlag = true; }
+  ~TFlagSet() { FFlag = FPrevious; }
+  TFlagSet(const TFlagSet &) = delete;
+  TFlagSet &operator=(const TFlagSet &) = delete;
+
+private:
+  bool &FFlag;
+  bool FPrevious;
+};
+
+// Disables the controls that start or change something for the lifetime of the object:
+// a web request keeps the window painting, and a second click must not start another.
+class TControlsDisabled {
+public:
+  explicit TControlsDisabled(std::initializer_list<QWidget *> aControls)
+  {
+    for (QWidget *control : aControls)
+      if (control->isEnabled()) {
+        control->setEnabled(false);
+        FDisabled.push_back(control);
+      }
+  }
+  ~TControlsDisabled()
+  {
+    for (QWidget *control : FDisabled)
+      control->setEnabled(true);
+  }
+  TControlsDisabled(const TControlsDisabled &) = delete;
+  TControlsDisabled &operator=(const TControlsDisabled &) = delete;
+
+private:
+  std::vector<QWidget *> FDisabled;
+};
+}  // namespace
+
+void TFormMain::ConnectInstallationPage()
+{
+  TPageInstallation &page = *FPageInstallation;
+  connect(page.bAdd, &QPushButton::clicked, this, &TFormMain::AddInstallation);
+  connect(page.bEdit, &QPushButton::clicked, this, &TFormMain::EditCurrentInstallation);
+  connect(page.bDelete, &QPushButton::clicked, this, &TFormMain::DeleteInstallation);
+  connect(page.cbSingleSite, &QCheckBox::clicked, this, &TFormMain::SetSingleSite);
+  connect(page.pPosition, &TPositionPanel::AltitudeLeft, this, &TFormMain::StoreAltitude);
+  connect(page.pPosition->bGPS, &QPushButton::clicked, this, &TFormMain::SearchCity);
+  connect(page.bPVGis, &QPushButton::clicked, this, [this] { EstimatePVGis(true); });
+  connect(page.bAide, &QPushButton::clicked, this, &TFormMain::OpenHelp);
+}
+
+bool TFormMain::EditInstallation()
+{
+  TFormAddSite &dialog = *FFormAddSite;
+  dialog.cbPVGis->setChecked(false);
+  dialog.LoadFromRow();
+  dialog.OnConfirm = [this, &dialog] {
+    dialog.StoreToRow();
+    const TGPSPosition position = Position();
+    TClientDataSet &row = *FData.cdsData;
+    row.FieldByName(DataField::kLatitude).SetAsFloat(position.Latitude);
+    row.FieldByName(DataField::kLongitude).SetAsFloat(position.Longitude);
+    row.FieldByName(DataField::kAltitude).SetAsInteger(position.Altitude);
+    row.Post();
+  };
+  if (dialog.exec() != QDialog::Accepted) {
+    // A new row is dropped; an edited row returns to its stored values.
+    FData.cdsData->Cancel();
+    return false;
+  }
+  if (dialog.cbPVGis->isChecked())
+    EstimatePVGis(false);
+  return true;
+}
+
+void TFormMain::AddInstallation()
+{
+  TClientDataSet &installations = *FData.cdsData;
+  int previous = 1;
+  int site = 1;
+  bool added = false;
+  {
+    const TFlagSet opening(FDataOpening);
+    if (!installations.IsEmpty()) {
+      previous = installations.FieldByName(DataField::kID).AsInteger();
+      site = installations.FieldByName(DataField::kIDSite).AsInteger();
+      const TModalResult answer = UserDialogs().MessageDlg(
+          FormatArgs(QStringLiteral("Le nouveau site fait-il parti du site N°%d ?\n"
+                                    "(Même lieu, mais module ou orientation différent par exemple)"),
+                     site),
+          TMsgDlgType::mtConfirmation, mbYes | mbNo | mbCancel);
+      if (answer == TModalResult::mrNo)
+        site = FData.GetLastIDSite() + 1;
+      else if (answer != TModalResult::mrYes)
+        return;
+    }
+    FPageInstallation->SetEstimationVisible(false);
+    installations.Append();
+    installations.FieldByName(DataField::kIDSite).SetAsInteger(site);
+    added = EditInstallation();
+  }
+  if (added)
+    UpdateData(true);
+  else
+    installations.Locate(DataField::kID, previous);
+  FPageInstallation->gridData->setFocus();
+}
+
+void TFormMain::EditCurrentInstallation()
+{
+  if (FData.cdsData->IsEmpty())
+    return;
+  FData.cdsData->Edit();
+  EditInstallation();
+}
+
+void TFormMain::DeleteInstallation()
+{
+  if (FData.cdsData->IsEmpty())
+    return;
+  if (UserDialogs().MessageDlg(QStringLiteral("Etes vous sûr de vouloir supprimer l'installation sélectionnée ?"),
+                               TMsgDlgType::mtConfirmation, mbYes | mbNo) == TModalResult::mrYes)
+    FData.cdsData->Delete();
+}
+
+void TFormMain::SetSingleSite(bool aSingleSite)
+{
+  FData.SetFilter(aSingleSite);
+}
+
+void TFormMain::StoreAltitude()
+{
+  TClientDataSet &installations = *FData.cdsData;
+  // Without an installation the altitude waits in the panel for the next one added.
+  if (!installations.Active() || installations.IsEmpty() ||
+      installations.State() != TDataSetState::dsBrowse)
+    return;
+  const int altitude = FPageInstallation->pPosition->edAltitude->ValInt();
+  if (installations.FieldByName(DataField::kAltitude).AsInteger() == altitude)
+    return;
+  installations.Edit();
+  try {
+    installations.FieldByName(DataField::kAltitude).SetAsInteger(altitude);
+    installations.Post();
+  } catch (const EQueltaError &error) {
+    installations.Cancel();
+    UserDialogs().MessageDlg(error.Message(), TMsgDlgType::mtError, mbOK);
+  }
+}
+
+void TFormMain::SearchCity()
+{
+  const TControlsDisabled quiet{FPageInstallation->pPosition->bGPS, FPageInstallation->bPVGis};
+  TGPSPosition position;
+  QString city;
+  if (ShowCitySearch(FHTTPSContext, position.Latitude, position.Longitude, position.Altitude, city))
+    SetPosition(position);
+}
+
+void TFormMain::EstimatePVGis(bool aAsk)
+{
+  if (aAsk && UserDialogs().MessageDlg(
+                  QStringLiteral("Effectuer une estimation de production pour l'installation sélectionnée ?"),
+                  TMsgDlgType::mtConfirmation, mbYes | mbNo) != TModalResult::mrYes)
+    return;
+  TPageInstallation &page = *FPageInstallation;
+  {
+    const TControlsDisabled quiet{page.bPVGis,       page.bAdd,           page.bEdit,
+                                  page.bDelete,      page.cbSingleSite,   page.pPosition->bGPS,
+                                  static_cast<QWidget *>(page.gridData)};
+    const TGPSPosition position = Position();
+    const TFlagSet opening(FDataOpening);
+    QCoreApplication::processEvents();
+    RunPVGisEstimate(FData, FHTTPSContext, position);
+  }
+  if (aAsk)
+    UpdateData(true);
+}
+
+void TFormMain::OpenHelp()
+{
+  // A missing guide or viewer is not reported.
+  QDesktopServices::openUrl(QUrl::fromLocalFile(FApplicationPath + QStringLiteral("QUELTA_Prod.pdf")));
+}

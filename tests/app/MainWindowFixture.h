@@ -1,0 +1,107 @@
+#pragma once
+// The program's window over a fresh folder: empty tables in its "Data", catalogue rows
+// and installations added before it starts, a settings file beside it, and the scripted
+// dialogs answering its questions.
+
+#include "app/frmAddSite.h"
+#include "app/frmMain.h"
+#include "app/frmOpenBase.h"
+#include "shell/ShippedTables.h"
+#include "shell/dmData.h"
+#include "solar/unListPVSite.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempDir.h"
+#include "web/HTTPSContext.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QSettings>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class MainWindowTest : public ::testing::Test {
+protected:
+  using TValues = std::vector<std::pair<QString, QVariant>>;
+
+  MainWindowTest()
+  {
+    TFormOpenBase::SetPausesSkipped(true);
+    MakeEmptyTables(DataFolder());
+    // The tables were written by this version: no rebuild unless a test asks for one.
+    Store(QStringLiteral("FormMain/Version"), ProgramFileVersion());
+  }
+
+  ~MainWindowTest() override
+  {
+    if (window)
+      window->close();
+  }
+
+  QString AppPath() const { return dir.path() + QLatin1Char('/'); }
+  QString DataFolder() const { return dir.file(QStringLiteral("Data")); }
+  QString IniFile() const { return dir.file(QStringLiteral("QUELTA_Prod.ini")); }
+  std::unique_ptr<QSettings> SettingsFile() const
+  {
+    return std::make_unique<QSettings>(IniFile(), QSettings::IniFormat);
+  }
+  // Writes a value into the settings file at once.
+  void Store(const QString &aKey, const QVariant &aValue) const
+  {
+    QSettings file(IniFile(), QSettings::IniFormat);
+    file.setValue(aKey, aValue);
+  }
+
+  static int AddRow(TClientDataSet &aTable, const TValues &aValues)
+  {
+    aTable.Append();
+    for (const auto &[field, value] : aValues)
+      aTable.FieldByName(field).SetAsVariant(value);
+    aTable.Post();
+    return aTable.FieldByName(QStringLiteral("ID")).AsInteger();
+  }
+
+  // Changes the tables before the window starts, through a data module of its own.
+  void Populate(const std::function<void(TdtmData &)> &aChange)
+  {
+    TdtmData before;
+    before.SetApplicationPath(AppPath());
+    before.OnVersion = [] { return ProgramFileVersion(); };
+    before.Open();
+    aChange(before);
+    before.Close();
+  }
+
+  // Starts the program as its entry does, and lets the first show run.
+  void Start()
+  {
+    data = std::make_unique<TdtmData>();
+    data->SetListPVSite(std::make_unique<TListPVSite>());
+    window = std::make_unique<TFormMain>(*data, AppPath(),
+                                         MakeHTTPSContext(dir.file(QStringLiteral("temp/")), TServiceSettings{}));
+    addSite = new TFormAddSite(*data, window.get());  // owned by the window
+    window->SetFormAddSite(addSite);
+    window->show();
+    QCoreApplication::processEvents();
+  }
+
+  // Runs aStep once the installation dialog's own event loop runs.
+  void WhenDialogShows(std::function<void(TFormAddSite &)> aStep)
+  {
+    QTimer::singleShot(0, addSite, [this, step = std::move(aStep)] { step(*addSite); });
+  }
+
+  TClientDataSet &Installations() const { return *data->cdsData; }
+  int CurrentID() const { return Installations().FieldByName(QStringLiteral("ID")).AsInteger(); }
+
+  TempDir dir;
+  ScriptedDialogs dialogs;
+  std::unique_ptr<TdtmData> data;
+  std::unique_ptr<TFormMain> window;
+  QPointer<TFormAddSite> addSite;
+};
