@@ -21,14 +21,22 @@ TCatalogueCombo::TCatalogueCombo(TClientDataSet &aCatalogue, const QString &aNam
   setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   setMinimumContentsLength(32);
   setModel(FModel);
-  setModelColumn(FModel->ColumnOfField(aNameField));
   auto *search = new QCompleter(FModel, this);
-  search->setCompletionColumn(FModel->ColumnOfField(aNameField));
   search->setFilterMode(Qt::MatchContains);
   search->setCaseSensitivity(Qt::CaseInsensitive);
   search->setCompletionMode(QCompleter::PopupCompletion);
   search->setMaxVisibleItems(15);
   setCompleter(search);
+  ShowNameColumn();
+  // The catalogue's fields exist once it is open.
+  connect(FModel, &QAbstractItemModel::modelReset, this, &TCatalogueCombo::ShowNameColumn);
+}
+
+void TCatalogueCombo::ShowNameColumn()
+{
+  const int column = std::max(FModel->ColumnOfField(FNameField), 0);
+  setModelColumn(column);
+  completer()->setCompletionColumn(column);
 }
 
 int TCatalogueCombo::ChosenID() const

@@ -20,6 +20,8 @@ public:
   void ChooseID(int aID);
 
 private:
+  void ShowNameColumn();
+
   TClientDataSet &FCatalogue;
   TTableModel *FModel;
   QString FNameField;

@@ -22,6 +22,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -77,13 +78,15 @@ protected:
     before.Close();
   }
 
-  // Starts the program as its entry does, and lets the first show run.
-  void Start()
+  // Starts the program as its entry does, and lets the first show run. Without a
+  // context, web requests go nowhere.
+  void Start(std::optional<THTTPSContext> aContext = std::nullopt)
   {
     data = std::make_unique<TdtmData>();
     data->SetListPVSite(std::make_unique<TListPVSite>());
-    window = std::make_unique<TFormMain>(*data, AppPath(),
-                                         MakeHTTPSContext(dir.file(QStringLiteral("temp/")), TServiceSettings{}));
+    window = std::make_unique<TFormMain>(
+        *data, AppPath(),
+        aContext ? *aContext : MakeHTTPSContext(dir.file(QStringLiteral("temp/")), TServiceSettings{}));
     addSite = new TFormAddSite(*data, window.get());  // owned by the window
     window->SetFormAddSite(addSite);
     window->show();
@@ -93,7 +96,13 @@ protected:
   // Runs aStep once the installation dialog's own event loop runs.
   void WhenDialogShows(std::function<void(TFormAddSite &)> aStep)
   {
-    QTimer::singleShot(0, addSite, [this, step = std::move(aStep)] { step(*addSite); });
+    QTimer::singleShot(0, addSite, [this, step = std::move(aStep)] {
+      step(*addSite);
+      if (addSite->isVisible()) {
+        ADD_FAILURE() << "the installation dialog is still open: " << dialogs.messages.join('|').toStdString();
+        addSite->reject();
+      }
+    });
   }
 
   TClientDataSet &Installations() const { return *data->cdsData; }

@@ -1,0 +1,242 @@
+// Adding, editing and deleting installations from the installation page, the installation
+// dialog, the single-site view and the site models kept in step.
+
+#include "MainWindowFixture.h"
+#include "app/CatalogueCombo.h"
+#include "app/MathEdit.h"
+#include "app/PageInstallation.h"
+#include "app/PanelEstimation.h"
+#include "app/PositionPanel.h"
+#include "shell/DataFields.h"
+#include "shell/ModuleFields.h"
+#include "shell/OnduleurFields.h"
+#include "solar/unListPVSite.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+const QString kSameSiteQuestion = QStringLiteral(
+    "Le nouveau site fait-il parti du site N°%1 ?\n(Même lieu, mais module ou orientation différent par exemple)");
+}  // namespace
+
+class InstallationEditing : public MainWindowTest {
+protected:
+  // Two modules and an inverter in the catalogues; installations as the test says.
+  void PopulateWith(const std::vector<TValues> &aInstallations)
+  {
+    Populate([&aInstallations](TdtmData &aData) {
+      AddRow(*aData.cdsModule, {{ModuleField::kModele, QStringLiteral("Alpha 250")}, {ModuleField::kPuissance, 250}});
+      AddRow(*aData.cdsModule, {{ModuleField::kModele, QStringLiteral("Beta 300")}, {ModuleField::kPuissance, 300}});
+      AddRow(*aData.cdsOnduleur, {{OnduleurField::kModele, QStringLiteral("Onduleur 5 kW")}});
+      for (const TValues &values : aInstallations)
+        AddRow(*aData.cdsData, values);
+    });
+  }
+
+  static TValues Installation(const QString &aName, int aSite)
+  {
+    return {{DataField::kSite, aName},     {DataField::kIDSite, aSite},       {DataField::kLatitude, 43.7},
+            {DataField::kLongitude, -7.25}, {DataField::kID_Module, 0},        {DataField::kNb_Module, 10},
+            {DataField::kID_Onduleur, 0},  {DataField::kNb_Onduleur, 1},      {DataField::kOrientation, 0},
+            {DataField::kInclinaison, 30}};
+  }
+
+  // Fills the dialog as a user would and confirms it.
+  static void FillAndConfirm(TFormAddSite &aDialog, const QString &aName)
+  {
+    aDialog.edSite->setText(aName);
+    aDialog.cbModule->setCurrentIndex(1);  // "Beta 300"
+    aDialog.cbOnduleur->setCurrentIndex(0);
+    aDialog.edNbModule->setText(QStringLiteral("10"));
+    aDialog.accept();
+  }
+
+  TListPVSite &Sites() const { return static_cast<TListPVSite &>(*data->ListPVSite()); }
+};
+
+TEST_F(InstallationEditing, AddingToAnEmptyTableAsksNothingAndTakesThePanelsPosition)
+{
+  PopulateWith({});
+  Start();
+  TGPSPosition position;
+  position.Latitude = 43.70313;
+  position.Longitude = -7.26608;
+  position.Altitude = 12;
+  window->SetPosition(position);
+  WhenDialogShows([](TFormAddSite &aDialog) { FillAndConfirm(aDialog, QStringLiteral("Nice")); });
+  window->AddInstallation();
+
+  EXPECT_TRUE(dialogs.messages.isEmpty());
+  ASSERT_EQ(Installations().RecordCount(), 1);
+  EXPECT_EQ(Installations().FieldByName(DataField::kIDSite).AsInteger(), 1);
+  EXPECT_EQ(Installations().FieldByName(DataField::kSite).AsString(), QStringLiteral("Nice"));
+  EXPECT_EQ(Installations().FieldByName(DataField::kPuissance).AsInteger(), 3000);
+  // The panel shows seconds: the position comes back rounded to them.
+  EXPECT_NEAR(Installations().FieldByName(DataField::kLatitude).AsFloat(), 43.70313, 0.5 / 3600);
+  EXPECT_NEAR(Installations().FieldByName(DataField::kLongitude).AsFloat(), -7.26608, 0.5 / 3600);
+  EXPECT_EQ(Installations().FieldByName(DataField::kAltitude).AsInteger(), 12);
+  EXPECT_FALSE(window->DataOpening());
+  EXPECT_TRUE(window->pageInstallation()->pEstimation->isVisibleTo(window.get()));
+  EXPECT_TRUE(window->pageInstallation()->bEdit->isEnabled());
+  ASSERT_NE(Sites().FindSite(CurrentID()), nullptr);
+  EXPECT_DOUBLE_EQ(Sites().FindSite(CurrentID())->Puissance(), 3000);
+}
+
+TEST_F(InstallationEditing, TheAnswerDecidesTheSiteOfTheNewInstallation)
+{
+  struct TCase {
+    TModalResult answer;
+    int site;  // of the new installation; 0 when none is added
+  };
+  for (const TCase &each : {TCase{TModalResult::mrYes, 1}, {TModalResult::mrNo, 4}, {TModalResult::mrCancel, 0}}) {
+    SCOPED_TRACE(static_cast<int>(each.answer));
+    window.reset();
+    QDir(DataFolder()).removeRecursively();
+    MakeEmptyTables(DataFolder());
+    PopulateWith({Installation(QStringLiteral("Nice"), 1), Installation(QStringLiteral("Grasse"), 3)});
+    Store(QStringLiteral("FormMain/LastSite"), 0);
+    Start();
+    dialogs.messages.clear();
+    dialogs.QueueAnswer(each.answer);
+    bool dialogShown = false;
+    WhenDialogShows([&dialogShown](TFormAddSite &aDialog) {
+      dialogShown = true;
+      FillAndConfirm(aDialog, QStringLiteral("Nouvelle"));
+    });
+    window->AddInstallation();
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages[0], kSameSiteQuestion.arg(1));
+    EXPECT_FALSE(window->DataOpening());
+    if (each.site == 0) {
+      EXPECT_FALSE(dialogShown);
+      EXPECT_EQ(Installations().RecordCount(), 2);
+      EXPECT_EQ(CurrentID(), 0);
+      // The dialog's timer must not fire into a later add.
+      QCoreApplication::processEvents();
+      continue;
+    }
+    EXPECT_EQ(Installations().RecordCount(), 3);
+    EXPECT_EQ(Installations().FieldByName(DataField::kSite).AsString(), QStringLiteral("Nouvelle"));
+    EXPECT_EQ(Installations().FieldByName(DataField::kIDSite).AsInteger(), each.site);
+  }
+}
+
+TEST_F(InstallationEditing, CancellingTheDialogBringsBackThePreviousInstallation)
+{
+  PopulateWith({Installation(QStringLiteral("Nice"), 1), Installation(QStringLiteral("Grasse"), 2)});
+  Store(QStringLiteral("FormMain/LastSite"), 1);
+  Start();
+  dialogs.QueueAnswer(TModalResult::mrNo);
+  WhenDialogShows([](TFormAddSite &aDialog) { aDialog.reject(); });
+  window->AddInstallation();
+  EXPECT_EQ(Installations().RecordCount(), 2);
+  EXPECT_EQ(Installations().State(), TDataSetState::dsBrowse);
+  EXPECT_EQ(CurrentID(), 1);
+  EXPECT_FALSE(window->DataOpening());
+}
+
+TEST_F(InstallationEditing, EditWritesTheDialogAndThePanelsPosition)
+{
+  PopulateWith({Installation(QStringLiteral("Nice"), 1)});
+  Start();
+  TGPSPosition moved;
+  moved.Latitude = -33.9;
+  moved.Longitude = 18.4;
+  moved.Altitude = 5;
+  window->SetPosition(moved);
+  WhenDialogShows([](TFormAddSite &aDialog) {
+    EXPECT_EQ(aDialog.edSite->text(), QStringLiteral("Nice"));
+    EXPECT_EQ(aDialog.cbModule->currentText(), QStringLiteral("Alpha 250"));
+    aDialog.edOrientation->setText(QStringLiteral("-45"));
+    aDialog.edPrix->setText(QStringLiteral("0,2"));
+    aDialog.accept();
+  });
+  window->EditCurrentInstallation();
+  EXPECT_EQ(Installations().FieldByName(DataField::kOrientation).AsInteger(), -45);
+  EXPECT_DOUBLE_EQ(Installations().FieldByName(DataField::kPrix_kWh).AsFloat(), 0.2);
+  EXPECT_DOUBLE_EQ(Installations().FieldByName(DataField::kLatitude).AsFloat(), -33.9);
+  EXPECT_DOUBLE_EQ(Installations().FieldByName(DataField::kLongitude).AsFloat(), 18.4);
+  EXPECT_EQ(Sites().FindSite(CurrentID())->Position().Orientation, -45);
+}
+
+TEST_F(InstallationEditing, RefusedValueKeepsTheDialogOpenAndTheRowInEditing)
+{
+  PopulateWith({Installation(QStringLiteral("Nice"), 1)});
+  Start();
+  bool stillOpen = false;
+  TDataSetState stateAfterRefusal = TDataSetState::dsBrowse;
+  WhenDialogShows([&](TFormAddSite &aDialog) {
+    aDialog.edNbModule->setText(QStringLiteral("dix"));
+    aDialog.accept();
+    stillOpen = aDialog.isVisible();
+    stateAfterRefusal = Installations().State();
+    aDialog.edNbModule->setText(QStringLiteral("12"));
+    aDialog.accept();
+  });
+  window->EditCurrentInstallation();
+  EXPECT_TRUE(stillOpen);
+  EXPECT_EQ(stateAfterRefusal, TDataSetState::dsEdit);
+  ASSERT_EQ(dialogs.messages.size(), 1);
+  EXPECT_TRUE(dialogs.messages[0].contains(QStringLiteral("dix"))) << dialogs.messages[0].toStdString();
+  EXPECT_EQ(Installations().State(), TDataSetState::dsBrowse);
+  EXPECT_EQ(Installations().FieldByName(DataField::kNb_Module).AsInteger(), 12);
+}
+
+TEST_F(InstallationEditing, DeleteAsksFirst)
+{
+  PopulateWith({Installation(QStringLiteral("Nice"), 1), Installation(QStringLiteral("Grasse"), 2)});
+  Start();
+  dialogs.QueueAnswer(TModalResult::mrNo);
+  window->DeleteInstallation();
+  EXPECT_EQ(Installations().RecordCount(), 2);
+  EXPECT_EQ(dialogs.messages,
+            QStringList{QStringLiteral("Etes vous sûr de vouloir supprimer l'installation sélectionnée ?")});
+  dialogs.QueueAnswer(TModalResult::mrYes);
+  window->DeleteInstallation();
+  EXPECT_EQ(Installations().RecordCount(), 1);
+}
+
+TEST_F(InstallationEditing, SingleSiteViewListsTheCurrentSiteOnly)
+{
+  PopulateWith({Installation(QStringLiteral("Nice Est"), 1), Installation(QStringLiteral("Nice Ouest"), 1),
+                Installation(QStringLiteral("Grasse"), 2)});
+  Start();
+  QCheckBox &singleSite = *window->pageInstallation()->cbSingleSite;
+  QTest::mouseClick(&singleSite, Qt::LeftButton);
+  EXPECT_EQ(Installations().RecordCount(), 2);
+  QTest::mouseClick(&singleSite, Qt::LeftButton);
+  EXPECT_EQ(Installations().RecordCount(), 3);
+}
+
+TEST_F(InstallationEditing, EditLeavingTheSingleSiteViewReloadsTheEditedModel)
+{
+  PopulateWith({Installation(QStringLiteral("Nice Est"), 1), Installation(QStringLiteral("Nice Ouest"), 1),
+                Installation(QStringLiteral("Grasse"), 2)});
+  Start();
+  window->SetSingleSite(true);
+  ASSERT_EQ(CurrentID(), 0);
+  // Moved to site 2 in the grid: it leaves the view and "Nice Ouest" becomes current.
+  Installations().Edit();
+  Installations().FieldByName(DataField::kOrientation).SetAsInteger(45);
+  Installations().FieldByName(DataField::kIDSite).SetAsInteger(2);
+  Installations().Post();
+  EXPECT_EQ(CurrentID(), 1);
+  EXPECT_EQ(Sites().FindSite(0)->Position().Orientation, 45);
+  EXPECT_EQ(Sites().FindSite(1)->Position().Orientation, 0);
+}
+
+TEST_F(InstallationEditing, LeavingTheAltitudeStoresIt)
+{
+  PopulateWith({Installation(QStringLiteral("Nice"), 1)});
+  Start();
+  TPositionPanel &panel = *window->pageInstallation()->pPosition;
+  panel.edAltitude->setFocus();
+  panel.edAltitude->SetValInt(321);
+  emit panel.AltitudeLeft();
+  EXPECT_EQ(Installations().FieldByName(DataField::kAltitude).AsInteger(), 321);
+  EXPECT_EQ(Installations().State(), TDataSetState::dsBrowse);
+}
