@@ -56,7 +56,9 @@ TPageInstallation::TPageInstallation(TdtmData &aData, QWidget *aParent)
   bAide->setToolTip(QStringLiteral("Aide au démarrage"));
   bPVGis->setToolTip(QStringLiteral(
       "Obtention des estimations de production minimale (hypothèse basse) et température avec PVGis"));
-  bPVGis->setEnabled(false);
+  // Enabled once there is an installation to work on.
+  for (QWidget *control : std::initializer_list<QWidget *>{bPVGis, bEdit, bDelete, cbSingleSite})
+    control->setEnabled(false);
   cbSingleSite->setToolTip(QStringLiteral("Regroupe le calcul sur un site"));
 
   auto *editButtons = new QHBoxLayout;

@@ -101,6 +101,8 @@ bool TFormMain::EditInstallation()
 void TFormMain::AddInstallation()
 {
   TClientDataSet &installations = *FData.cdsData;
+  if (!installations.Active())
+    return;
   int previous = 1;
   int site = 1;
   bool added = false;
@@ -133,7 +135,7 @@ void TFormMain::AddInstallation()
 
 void TFormMain::EditCurrentInstallation()
 {
-  if (FData.cdsData->IsEmpty())
+  if (!FData.cdsData->Active() || FData.cdsData->IsEmpty())
     return;
   FData.cdsData->Edit();
   EditInstallation();
@@ -141,7 +143,7 @@ void TFormMain::EditCurrentInstallation()
 
 void TFormMain::DeleteInstallation()
 {
-  if (FData.cdsData->IsEmpty())
+  if (!FData.cdsData->Active() || FData.cdsData->IsEmpty())
     return;
   if (UserDialogs().MessageDlg(QStringLiteral("Etes vous sûr de vouloir supprimer l'installation sélectionnée ?"),
                                TMsgDlgType::mtConfirmation, mbYes | mbNo) == TModalResult::mrYes)

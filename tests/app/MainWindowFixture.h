@@ -26,11 +26,11 @@
 #include <utility>
 #include <vector>
 
-class MainWindowTest : public ::testing::Test {
-protected:
+class TProgramUnderTest {
+public:
   using TValues = std::vector<std::pair<QString, QVariant>>;
 
-  MainWindowTest()
+  TProgramUnderTest()
   {
     TFormOpenBase::SetPausesSkipped(true);
     MakeEmptyTables(DataFolder());
@@ -38,7 +38,7 @@ protected:
     Store(QStringLiteral("FormMain/Version"), ProgramFileVersion());
   }
 
-  ~MainWindowTest() override
+  ~TProgramUnderTest()
   {
     if (window)
       window->close();
@@ -114,3 +114,5 @@ protected:
   std::unique_ptr<TFormMain> window;
   QPointer<TFormAddSite> addSite;
 };
+
+class MainWindowTest : public ::testing::Test, public TProgramUnderTest {};

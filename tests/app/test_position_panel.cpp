@@ -1,0 +1,105 @@
+// The position panel, read and written as one position, and the city search that fills it.
+
+#include "MainWindowFixture.h"
+#include "WebServiceTest.h"
+#include "app/MathEdit.h"
+#include "app/PageInstallation.h"
+#include "app/PositionPanel.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+struct TShown {
+  QString longitude;
+  QString eastWest;
+  QString latitude;
+  QString northSouth;
+};
+
+TShown Shown(const TPositionPanel &aPanel)
+{
+  return {aPanel.edLongitude->text().trimmed(), aPanel.cbEastWest->currentText(), aPanel.edLatitude->text(),
+          aPanel.cbNorthSouth->currentText()};
+}
+}  // namespace
+
+TEST(PositionPanel, StartsOnTheDefaultPosition)
+{
+  TPositionPanel panel;
+  const TGPSPosition position = panel.Position();
+  EXPECT_NEAR(position.Longitude, -(6 + 23 / 60.0 + 39 / 3600.0), 1e-12);
+  EXPECT_DOUBLE_EQ(position.Latitude, 43.6);
+  EXPECT_EQ(position.Altitude, 600);
+}
+
+TEST(PositionPanel, WritesAndReadsBothHemispheres)
+{
+  struct TCase {
+    double latitude;
+    double longitude;
+    TShown shown;
+  };
+  const TCase cases[] = {
+      {-33.9, 18.4, {"18°24'00\"", "O", "33°54'00\"", "S"}},
+      {43.6, -(6 + 23 / 60.0 + 39 / 3600.0), {"06°23'39\"", "E", "43°36'00\"", "N"}},
+      // Beyond 100° of longitude (New Caledonia): the third degree digit is kept.
+      {-22.27, -166.45, {"166°27'00\"", "E", "22°16'12\"", "S"}},
+  };
+  TPositionPanel panel;
+  for (const TCase &each : cases) {
+    TGPSPosition position;
+    position.Latitude = each.latitude;
+    position.Longitude = each.longitude;
+    position.Altitude = 42;
+    panel.SetPosition(position);
+    const TShown shown = Shown(panel);
+    EXPECT_EQ(shown.longitude, each.shown.longitude);
+    EXPECT_EQ(shown.eastWest, each.shown.eastWest);
+    EXPECT_EQ(shown.latitude, each.shown.latitude);
+    EXPECT_EQ(shown.northSouth, each.shown.northSouth);
+    const TGPSPosition read = panel.Position();
+    EXPECT_NEAR(read.Latitude, each.latitude, 1e-9);
+    EXPECT_NEAR(read.Longitude, each.longitude, 1e-9);
+    EXPECT_EQ(read.Altitude, 42);
+  }
+}
+
+TEST(PositionPanel, TypedDigitsAndABlankPart)
+{
+  TPositionPanel panel;
+  panel.show();
+  panel.edLatitude->setFocus();
+  panel.edLatitude->setCursorPosition(0);
+  panel.edLatitude->selectAll();
+  QTest::keyClicks(panel.edLatitude, QStringLiteral("451230"));
+  EXPECT_EQ(panel.edLatitude->text(), QStringLiteral("45°12'30\""));
+  EXPECT_NEAR(panel.Position().Latitude, 45 + 12 / 60.0 + 30 / 3600.0, 1e-12);
+  panel.edLatitude->setText(QStringLiteral("45°  '30\""));
+  EXPECT_DOUBLE_EQ(panel.Position().Latitude, 0) << "a part left blank reads as 0 for the whole coordinate";
+}
+
+using CitySearch = WebServiceTest;
+
+TEST_F(CitySearch, GPSButtonFillsThePanel)
+{
+  TProgramUnderTest program;
+  program.Start(context);
+  TPositionPanel &panel = *program.window->pageInstallation()->pPosition;
+  program.dialogs.QueueInput(QStringLiteral("Nice"));
+  QTest::mouseClick(panel.bGPS, Qt::LeftButton);
+  EXPECT_EQ(program.dialogs.messages.last(), QStringLiteral("Trouvé : Nice"));
+  const TGPSPosition found = panel.Position();
+  EXPECT_NEAR(found.Latitude, 43.70313, 0.5 / 3600);
+  EXPECT_NEAR(found.Longitude, -7.26608, 0.5 / 3600);
+  EXPECT_EQ(found.Altitude, 12);
+  EXPECT_TRUE(panel.bGPS->isEnabled());
+
+  // Cancelling the input box sends nothing and leaves the panel as it was.
+  const int requests = static_cast<int>(https.Received.size());
+  QTest::mouseClick(panel.bGPS, Qt::LeftButton);
+  EXPECT_EQ(https.Received.size(), requests);
+  EXPECT_DOUBLE_EQ(panel.Position().Latitude, found.Latitude);
+}
