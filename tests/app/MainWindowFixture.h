@@ -3,12 +3,12 @@
 // and installations added before it starts, a settings file beside it, and the scripted
 // dialogs answering its questions.
 
+#include "app/Program.h"
 #include "app/frmAddSite.h"
 #include "app/frmMain.h"
 #include "app/frmOpenBase.h"
 #include "shell/ShippedTables.h"
 #include "shell/dmData.h"
-#include "solar/unListPVSite.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 #include "web/HTTPSContext.h"
@@ -82,13 +82,12 @@ public:
   // context, web requests go nowhere.
   void Start(std::optional<THTTPSContext> aContext = std::nullopt)
   {
-    data = std::make_unique<TdtmData>();
-    data->SetListPVSite(std::make_unique<TListPVSite>());
-    window = std::make_unique<TFormMain>(
-        *data, AppPath(),
-        aContext ? *aContext : MakeHTTPSContext(dir.file(QStringLiteral("temp/")), TServiceSettings{}));
-    addSite = new TFormAddSite(*data, window.get());  // owned by the window
-    window->SetFormAddSite(addSite);
+    program.reset();
+    program = std::make_unique<TProgram>(
+        AppPath(), aContext ? *aContext : MakeHTTPSContext(dir.file(QStringLiteral("temp/")), TServiceSettings{}));
+    data = &program->Data();
+    window = &program->Window();
+    addSite = &program->AddSite();
     window->show();
     QCoreApplication::processEvents();
   }
@@ -110,8 +109,9 @@ public:
 
   TempDir dir;
   ScriptedDialogs dialogs;
-  std::unique_ptr<TdtmData> data;
-  std::unique_ptr<TFormMain> window;
+  std::unique_ptr<TProgram> program;
+  TdtmData *data = nullptr;
+  QPointer<TFormMain> window;
   QPointer<TFormAddSite> addSite;
 };
 

@@ -80,7 +80,7 @@ TEST_F(InstallationEditing, AddingToAnEmptyTableAsksNothingAndTakesThePanelsPosi
   EXPECT_NEAR(Installations().FieldByName(DataField::kLongitude).AsFloat(), -7.26608, 0.5 / 3600);
   EXPECT_EQ(Installations().FieldByName(DataField::kAltitude).AsInteger(), 12);
   EXPECT_FALSE(window->DataOpening());
-  EXPECT_TRUE(window->pageInstallation()->pEstimation->isVisibleTo(window.get()));
+  EXPECT_TRUE(window->pageInstallation()->pEstimation->isVisibleTo(window.data()));
   EXPECT_TRUE(window->pageInstallation()->bEdit->isEnabled());
   ASSERT_NE(Sites().FindSite(CurrentID()), nullptr);
   EXPECT_DOUBLE_EQ(Sites().FindSite(CurrentID())->Puissance(), 3000);
@@ -94,7 +94,7 @@ TEST_F(InstallationEditing, TheAnswerDecidesTheSiteOfTheNewInstallation)
   };
   for (const TCase &each : {TCase{TModalResult::mrYes, 1}, {TModalResult::mrNo, 4}, {TModalResult::mrCancel, 0}}) {
     SCOPED_TRACE(static_cast<int>(each.answer));
-    window.reset();
+    program.reset();
     QDir(DataFolder()).removeRecursively();
     MakeEmptyTables(DataFolder());
     PopulateWith({Installation(QStringLiteral("Nice"), 1), Installation(QStringLiteral("Grasse"), 3)});

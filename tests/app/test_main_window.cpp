@@ -83,7 +83,7 @@ TEST_F(MainWindowTest, SettingsRoundTrip)
 
   window->close();
   EXPECT_EQ(SettingsFile()->value(QStringLiteral("FormMain/Version")).toString(), ProgramFileVersion());
-  window.reset();
+  program.reset();
   Start();
   TDBGrid &again = *window->pageInstallation()->gridData;
   EXPECT_TRUE(again.isColumnHidden(3));
@@ -100,7 +100,7 @@ TEST_F(MainWindowTest, EmptyTableDisablesTheSevenButtonsAndSaysWhatToDo)
     EXPECT_FALSE(button->isEnabled()) << button->metaObject()->className();
   EXPECT_FALSE(EstimationShown(*window));
   EXPECT_EQ(window->windowTitle(), kCaption);
-  EXPECT_TRUE(window->pageInstallation()->lEmpty->isVisibleTo(window.get()));
+  EXPECT_TRUE(window->pageInstallation()->lEmpty->isVisibleTo(window.data()));
 }
 
 TEST_F(MainWindowTest, InstallationWithoutLatitudeHidesThePanelAndKeepsTheCaption)
@@ -116,7 +116,7 @@ TEST_F(MainWindowTest, InstallationWithoutLatitudeHidesThePanelAndKeepsTheCaptio
     EXPECT_TRUE(button->isEnabled());
   EXPECT_FALSE(EstimationShown(*window));
   EXPECT_EQ(window->windowTitle(), kCaption);
-  EXPECT_FALSE(window->pageInstallation()->lEmpty->isVisibleTo(window.get()));
+  EXPECT_FALSE(window->pageInstallation()->lEmpty->isVisibleTo(window.data()));
 
   Installations().First();
   EXPECT_TRUE(EstimationShown(*window));
@@ -159,14 +159,14 @@ TEST_F(MainWindowTest, TipsWaitUntilTheTablesAreOpen)
     if (!window || !window->DataOpening())
       return;
     ++looks;
-    QApplication::setActiveWindow(window.get());
+    QApplication::setActiveWindow(window.data());
     tipsWhileOpening = tipsWhileOpening || !window->findChildren<TTipsDialog *>().isEmpty();
   });
   poll.start(0);
   Start();
   poll.stop();
   EXPECT_GT(looks, 0);
-  QApplication::setActiveWindow(window.get());
+  QApplication::setActiveWindow(window.data());
   QCoreApplication::processEvents();
   EXPECT_FALSE(tipsWhileOpening);
   EXPECT_EQ(window->findChildren<TTipsDialog *>().size(), 1) << "shown once the tables are open";

@@ -1,0 +1,24 @@
+#include "app/Program.h"
+
+#include "app/frmAddSite.h"
+#include "app/frmMain.h"
+#include "shell/dmData.h"
+#include "solar/unListPVSite.h"
+#include "web/dmCustomHTTPS.h"
+
+TProgram::TProgram(const QString &aApplicationPath, const THTTPSContext &aHTTPSContext)
+    : FData(std::make_unique<TdtmData>())
+{
+  FData->SetListPVSite(std::make_unique<TListPVSite>());
+  FWindow = std::make_unique<TFormMain>(*FData, aApplicationPath, aHTTPSContext);
+  FAddSite = new TFormAddSite(*FData, FWindow.get());
+  FWindow->SetFormAddSite(FAddSite);
+  FHTTPS = std::make_unique<TCustomHTTPS>(aHTTPSContext);
+}
+
+// The window goes before the data module its grids read.
+TProgram::~TProgram()
+{
+  FHTTPS.reset();
+  FWindow.reset();
+}
