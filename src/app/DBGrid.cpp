@@ -17,8 +17,8 @@ std::vector<TGridColumn> EveryVisibleField(const TClientDataSet &aTable)
       continue;
     TGridColumn column;
     column.FieldName = each.FieldName();
-    column.Alignment = each.Alignment();
-    column.TitleAlignment = each.Alignment();
+    column.Alignment = CellAlignment(each);
+    column.TitleAlignment = column.Alignment;
     columns.push_back(column);
   }
   return columns;

@@ -2,6 +2,8 @@
 // How a grid shows one column: a field of its table, or a text the program computes
 // from the row.
 
+#include "platform/Field.h"
+
 #include <QColor>
 #include <QString>
 
@@ -19,3 +21,12 @@ struct TGridColumn {
   bool TitleBold = false;
   std::function<QString(int aRow)> Compute;  // text of a computed column at a table row
 };
+
+// How a field's values sit in a cell: numbers to the right, as desktop grids show them,
+// unless the field says otherwise.
+inline Qt::Alignment CellAlignment(const TField &aField)
+{
+  const bool number = IsIntegerFieldType(aField.DataType()) || aField.DataType() == TFieldType::ftFloat;
+  const bool leftByDefault = aField.Alignment() == (Qt::AlignLeft | Qt::AlignVCenter);
+  return number && leftByDefault ? Qt::AlignRight | Qt::AlignVCenter : aField.Alignment();
+}

@@ -52,10 +52,10 @@ std::vector<TGridColumn> InstallationColumns(const TClientDataSet &aInstallation
                                    FieldColumn(DataField::kInclinaison, QStringLiteral("Inclinaison")),
                                    production,
                                    gain};
-  for (TGridColumn &column : columns)
-    if (column.Alignment == kLeft && !column.FieldName.isEmpty())
-      column.Alignment = aInstallations.FindField(column.FieldName)
-                             ? aInstallations.FindField(column.FieldName)->Alignment()
-                             : kLeft;
+  for (TGridColumn &column : columns) {
+    const TField *field = aInstallations.FindField(column.FieldName);
+    if (field && column.Alignment == kLeft)
+      column.Alignment = CellAlignment(*field);
+  }
   return columns;
 }

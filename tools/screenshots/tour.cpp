@@ -1,0 +1,102 @@
+// Starts the program on a demonstration database and saves a picture of each page, of the
+// installation dialog and of the start-up tips, at the screen size asked for.
+//   screenshot_tour TABLE_SOURCES OUTPUT_FOLDER WIDTHxHEIGHT
+
+#include "DemoDatabase.h"
+#include "app/PageInstallation.h"
+#include "app/Program.h"
+#include "app/QtUserDialogs.h"
+#include "app/QueltaApplication.h"
+#include "app/TipsDialog.h"
+#include "app/frmAddSite.h"
+#include "app/frmMain.h"
+#include "platform/QueltaError.h"
+#include "shell/dmData.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+// Lets the window paint and the charts settle.
+void Settle(int aMilliseconds)
+{
+  QEventLoop loop;
+  QTimer::singleShot(aMilliseconds, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+bool Save(QWidget &aWidget, const QString &aFolder, const QString &aName)
+{
+  const QString file = QDir(aFolder).filePath(aName + QStringLiteral(".png"));
+  const bool saved = aWidget.grab().save(file);
+  QTextStream(stdout) << (saved ? "saved " : "could not save ") << file << Qt::endl;
+  return saved;
+}
+}  // namespace
+
+int main(int argc, char **argv)
+{
+  TQueltaApplication app(argc, argv);
+  const QStringList arguments = QCoreApplication::arguments();
+  const QStringList size = arguments.value(3).split(QLatin1Char('x'));
+  if (arguments.size() != 4 || size.size() != 2) {
+    std::fputs("usage: screenshot_tour TABLE_SOURCES OUTPUT_FOLDER WIDTHxHEIGHT\n", stderr);
+    return 2;
+  }
+  const int width = size[0].toInt();
+  const int height = size[1].toInt();
+  const QString output = arguments[2];
+  QDir().mkpath(output);
+
+  QTemporaryDir folder;
+  const QString applicationPath = folder.path() + QLatin1Char('/');
+  try {
+    MakeDemoDatabase(arguments[1], applicationPath);
+  } catch (const EQueltaError &error) {
+    std::fprintf(stderr, "%s\n", error.Message().toLocal8Bit().constData());
+    return 1;
+  }
+
+  TProgram program(applicationPath, MakeHTTPSContext(applicationPath + QStringLiteral("temp/"), {}));
+  TFormMain &window = program.Window();
+  QtUserDialogs dialogs(&window);
+  SetUserDialogs(&dialogs);
+  window.setGeometry(0, 0, width, height);
+  window.show();
+  // Without a window manager nothing activates the window; the tips wait for it.
+  window.activateWindow();
+  Settle(2500);
+
+  const QString prefix = QStringLiteral("%1x%2-").arg(width).arg(height);
+  bool saved = true;
+  if (auto *tips = window.findChild<TTipsDialog *>()) {
+    saved = Save(*tips, output, prefix + QStringLiteral("tips")) && saved;
+    tips->close();
+  }
+  const QStringList pages{QStringLiteral("installation"), QStringLiteral("production"), QStringLiteral("donnees")};
+  for (int page = 0; page < pages.size(); ++page) {
+    window.pages()->setCurrentIndex(page);
+    Settle(1200);
+    saved = Save(window, output, prefix + pages[page]) && saved;
+  }
+
+  window.pages()->setCurrentIndex(0);
+  TFormAddSite &dialog = program.AddSite();
+  program.Data().cdsData->Edit();
+  dialog.LoadFromRow();
+  dialog.show();
+  Settle(600);
+  saved = Save(dialog, output, prefix + QStringLiteral("dialogue-installation")) && saved;
+  dialog.hide();
+  program.Data().cdsData->Cancel();
+
+  window.close();
+  SetUserDialogs(nullptr);
+  return saved ? 0 : 1;
+}
