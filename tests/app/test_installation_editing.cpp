@@ -12,7 +12,9 @@
 #include "shell/OnduleurFields.h"
 #include "solar/unListPVSite.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -239,4 +241,30 @@ TEST_F(InstallationEditing, LeavingTheAltitudeStoresIt)
   emit panel.AltitudeLeft();
   EXPECT_EQ(Installations().FieldByName(DataField::kAltitude).AsInteger(), 321);
   EXPECT_EQ(Installations().State(), TDataSetState::dsBrowse);
+}
+
+TEST_F(InstallationEditing, DialogTabOrder)
+{
+  PopulateWith({Installation(QStringLiteral("Nice"), 1)});
+  Start();
+  TFormAddSite &dialog = *addSite;
+  const std::vector<QWidget *> order{dialog.cbModule, dialog.edNbModule,   dialog.edOrientation, dialog.edInclinaison,
+                                     dialog.bOK,      dialog.bAnnuler,     dialog.cbPVGis,       dialog.edSite,
+                                     dialog.cbOnduleur, dialog.edPrix,     dialog.edNbOnduleur,  dialog.edPuissanceFond};
+  std::vector<QWidget *> visited;
+  WhenDialogShows([&](TFormAddSite &aDialog) {
+    QApplication::setActiveWindow(&aDialog);
+    dialog.cbModule->setFocus();
+    for (size_t step = 0; step < order.size(); ++step) {
+      QWidget *focused = QApplication::focusWidget();
+      // An editable list takes the focus in its text field.
+      visited.push_back(focused && focused->parentWidget() && qobject_cast<QComboBox *>(focused->parentWidget())
+                            ? focused->parentWidget()
+                            : focused);
+      QTest::keyClick(focused, Qt::Key_Tab);
+    }
+    aDialog.reject();
+  });
+  window->EditCurrentInstallation();
+  EXPECT_EQ(visited, order);
 }
