@@ -47,7 +47,7 @@ TPageInstallation::TPageInstallation(TdtmData &aData, QWidget *aParent)
       bPVGis(new QPushButton(QStringLiteral("Estimation de production PVGis "), gbInstallation)),
       cbSingleSite(new QCheckBox(QStringLiteral("Visualiser qu'un seul site"), gbInstallation)),
       splitter(new QSplitter(Qt::Vertical, this)),
-      pEstimation(new TPanelEstimation)
+      pEstimation(new TPanelEstimation(aData, *pPosition))
 {
   lEmpty->setWordWrap(true);
   lEmpty->setStyleSheet(QStringLiteral("color: navy; font-weight: bold;"));

@@ -4,6 +4,7 @@
 #include "app/PageData.h"
 #include "app/PageInstallation.h"
 #include "app/PageProduction.h"
+#include "app/PanelEstimation.h"
 #include "app/PositionPanel.h"
 #include "app/frmOpenBase.h"
 #include "platform/ClientDataSet.h"
@@ -118,6 +119,9 @@ void TFormMain::UpdateData(bool aScroll)
     position.Longitude = installations.FieldByName(DataField::kLongitude).AsFloat();
     position.Altitude = installations.FieldByName(DataField::kAltitude).AsInteger();
     SetPosition(position);
+  }
+  if (located) {
+    FPageInstallation->pEstimation->EstimateDay(FPageInstallation->pEstimation->Date());
   }
 }
 

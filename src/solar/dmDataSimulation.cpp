@@ -119,3 +119,32 @@ void FillAnalyticIrradiance(TdtmData &aData, int aAngstrom, double aRendementOnd
   }
   write();
 }
+
+TAnalyticRun PrepareAnalyticRun(TdtmData &aData, int aAngstrom, double aRendementOnduleur, double aTemp,
+                                TDateTime aDate, TDateTime aMaskMatin, TDateTime aMaskSoir,
+                                TTimeInterval aTime, bool aUsePMax)
+{
+  const TSimulationGroup group = GatherGroup(aData);
+  SetUpSites(aData, group, aAngstrom, aRendementOnduleur, aTemp, aDate, aTime, aUsePMax);
+  TAnalyticRun run;
+  run.Sites.reserve(group.Sites.size());
+  for (const TPVSite *site : group.Sites)
+    run.Sites.push_back(*site);
+  run.Period = {aTime, aDate, aMaskMatin, aMaskSoir, group.PuissanceFond};
+  return run;
+}
+
+void TAnalyticRun::Run(TSimulationResult &aResult)
+{
+  std::vector<TPVSite *> group;
+  group.reserve(Sites.size());
+  for (TPVSite &site : Sites)
+    group.push_back(&site);
+  RunSimulation(group, Period, aResult);
+}
+
+void WriteAnalyticResult(TdtmData &aData, const TSimulationResult &aResult, double aPuissanceFond)
+{
+  aData.cdsOnduleurAnalytic->EmptyDataSet();
+  WriteRows(*aData.cdsOnduleurAnalytic, aResult, aPuissanceFond);
+}

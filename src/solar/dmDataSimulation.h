@@ -4,6 +4,9 @@
 
 #include "platform/DateUtils.h"
 #include "solar/SimulationRun.h"
+#include "solar/unPVSite.h"
+
+#include <vector>
 
 class TdtmData;
 
@@ -16,3 +19,21 @@ class TdtmData;
 void FillAnalyticIrradiance(TdtmData &aData, int aAngstrom, double aRendementOnduleur, double aTemp,
                             TDateTime aDate, TDateTime aMaskMatin, TDateTime aMaskSoir,
                             TTimeInterval aTime, bool aUsePMax, double &aSurplus, double &aTimeProd);
+
+// A run taken apart, so that its computation can go on away from the tables: the site
+// models of the group, set up for the run in the list and copied, and the period.
+struct TAnalyticRun {
+  std::vector<TPVSite> Sites;
+  TSimulationPeriod Period;
+
+  // The pure part of the run; touches nothing but the copies. E_NoRiseSet ends a month
+  // or year run with the rows already computed left in aResult.
+  void Run(TSimulationResult &aResult);
+};
+
+// Sets up the site models of the group as FillAnalyticIrradiance does and copies them.
+TAnalyticRun PrepareAnalyticRun(TdtmData &aData, int aAngstrom, double aRendementOnduleur, double aTemp,
+                                TDateTime aDate, TDateTime aMaskMatin, TDateTime aMaskSoir,
+                                TTimeInterval aTime, bool aUsePMax);
+// Replaces the rows of aData.cdsOnduleurAnalytic with those of aResult.
+void WriteAnalyticResult(TdtmData &aData, const TSimulationResult &aResult, double aPuissanceFond);
