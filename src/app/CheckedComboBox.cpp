@@ -19,6 +19,8 @@ TCheckedComboBox::TCheckedComboBox(const QStringList &aItems, QWidget *aParent)
   // A click toggles the item and leaves the list open for the next one.
   view()->viewport()->installEventFilter(this);
   connect(FModel, &QStandardItemModel::itemChanged, this, [this] {
+    // The closed box may be too narrow for every name.
+    setToolTip(CheckedText());
     update();
     emit Changed();
   });

@@ -33,7 +33,7 @@ int LabelStep(TTimeInterval aTime)
   case TTimeInterval::tiDay:
     break;
   }
-  return 60 / kDayStepMinutes;  // each hour
+  return 120 / kDayStepMinutes;  // every other hour
 }
 
 QString TitleAsHtml(const QString &aTitle)
@@ -56,6 +56,12 @@ TEstimationChart::TEstimationChart(QWidget *aParent)
   chart->setLocale(QLocale());
   chart->setLocalizeNumbers(true);
   chart->legend()->setAlignment(Qt::AlignBottom);
+  chart->legend()->setShowToolTips(true);
+  // Six long titles share one line under the chart.
+  QFont legendFont = chart->legend()->font();
+  if (legendFont.pointSizeF() > 0)
+    legendFont.setPointSizeF(legendFont.pointSizeF() - 1);
+  chart->legend()->setFont(legendFont);
   chart->setMargins(QMargins(4, 0, 4, 0));
   FAxisTime->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
   FAxisLeft->setLabelFormat(QStringLiteral("%.0f"));

@@ -139,29 +139,25 @@ TPanelEstimation::TPanelEstimation(TdtmData &aData, const TPositionPanel &aPosit
 
 void TPanelEstimation::LayOut()
 {
-  auto *period = new QHBoxLayout;
-  period->addWidget(rbMonth);
-  period->addWidget(rbYear);
-  period->addStretch();
-  auto *calendar = new QVBoxLayout;
-  calendar->addWidget(MonthCalendar);
-  calendar->addLayout(period);
-  calendar->addStretch();
-
+  // Calendar and options in one column, so the chart and its legend get the width.
   auto *options = new QGridLayout;
   int row = 0;
+  options->addWidget(MonthCalendar, row++, 0, 1, 2);
+  options->addWidget(rbMonth, row, 0);
+  options->addWidget(rbYear, row++, 1);
   options->addWidget(new QLabel(QStringLiteral("Température (°C)"), this), row, 0);
   options->addWidget(edMeanTemp, row++, 1);
   options->addWidget(new QLabel(QStringLiteral("Rendement (%)"), this), row, 0);
   options->addWidget(edRendement, row++, 1);
-  options->addWidget(cbLieu, row++, 0, 1, 2);
-  options->addWidget(cbOnduleurPMax, row++, 0, 1, 2);
+  options->addWidget(cbLieu, row, 0);
+  options->addWidget(cbOnduleurPMax, row++, 1);
   options->addWidget(cbMaskMatin, row, 0);
   options->addWidget(edMaskMatin, row++, 1);
   options->addWidget(cbMaskSoir, row, 0);
   options->addWidget(edMaskSoir, row++, 1);
   options->addWidget(JvCheckedComboBox, row++, 0, 1, 2);
   options->setRowStretch(row, 1);
+  options->setVerticalSpacing(3);
 
   auto *buttons = new QHBoxLayout;
   for (QPushButton *button : {bEstimation, bEstimationClipboard, bEstimationAnnelle, bExport, bInfo})
@@ -175,7 +171,6 @@ void TPanelEstimation::LayOut()
 
   auto *layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 4, 0, 0);
-  layout->addLayout(calendar);
   layout->addLayout(options);
   layout->addLayout(result, 1);
 }

@@ -280,3 +280,38 @@ TEST_F(Simulation, PolarDaysEndMonthAndYearRunsKeepingTheirRows)
 }
 
 }  // namespace
+
+// The run taken apart (site models copied, computed aside, rows written back) gives the
+// rows of the run in one piece, for a site of two installations.
+TEST_F(Simulation, RunComputedOnCopiesWritesTheSameRows)
+{
+  db.AddInstallation(1, module, 12, {{QStringLiteral("CalSolID"), 3}, {QStringLiteral("Puissance_Fond"), 300.0}});
+  db.AddInstallation(1, module, 8, {{QStringLiteral("CalSolID"), 3}, {QStringLiteral("Orientation"), 45}});
+  db.data.SetFilter(true);
+  const TDateTime shade = EncodeDate(2011, 5, 10) + 8.0 / 24;
+  for (const TTimeInterval period : {TTimeInterval::tiDay, TTimeInterval::tiMonth}) {
+    SCOPED_TRACE(static_cast<int>(period));
+    double surplus = 0, hours = 0;
+    FillAnalyticIrradiance(db.data, 3, 95, 18, EncodeDate(2011, 5, 10), shade, 0, period, true, surplus, hours);
+    std::vector<std::vector<double>> whole;
+    for (int row = 0; row < Results().RecordCount(); ++row)
+      whole.push_back({Value(row, "Date"), Value(row, "Irradiance"), Value(row, "Puissance AC"), Value(row, "Energie"),
+                       Value(row, "Temp Coeff"), Value(row, "Puissance Fond"), Value(row, "Surplus")});
+
+    TAnalyticRun run =
+        PrepareAnalyticRun(db.data, 3, 95, 18, EncodeDate(2011, 5, 10), shade, 0, period, true);
+    ASSERT_EQ(run.Sites.size(), 2u);
+    TSimulationResult result;
+    run.Run(result);
+    EXPECT_EQ(result.Surplus, surplus);
+    EXPECT_EQ(result.TimeProd, hours);
+    WriteAnalyticResult(db.data, result, run.Period.PuissanceFond);
+    ASSERT_EQ(Results().RecordCount(), static_cast<int>(whole.size()));
+    for (int row = 0; row < Results().RecordCount(); ++row) {
+      const std::vector<double> apart{Value(row, "Date"), Value(row, "Irradiance"), Value(row, "Puissance AC"),
+                                      Value(row, "Energie"), Value(row, "Temp Coeff"), Value(row, "Puissance Fond"),
+                                      Value(row, "Surplus")};
+      EXPECT_EQ(apart, whole[static_cast<std::size_t>(row)]) << row;
+    }
+  }
+}
