@@ -5,6 +5,7 @@
 #include "app/EstimationChart.h"
 #include "app/PageInstallation.h"
 #include "app/PanelEstimation.h"
+#include "app/Program.h"
 #include "app/TipsDialog.h"
 #include "app/frmMain.h"
 #include "app/frmOpenBase.h"
@@ -15,7 +16,6 @@
 #include "shell/ShippedTables.h"
 #include "shell/dmData.h"
 #include "shell/unRoutine.h"
-#include "solar/unListPVSite.h"
 #include "web/HTTPSContext.h"
 
 #include <QApplication>
@@ -61,25 +61,25 @@ public:
       settings.setValue(TTipsDialog::kShowAtStartUpKey, QStringLiteral("n"));
     }
     Populate(path, aInstallations);
-    FData.SetListPVSite(std::make_unique<TListPVSite>());
-    FWindow = std::make_unique<TFormMain>(FData, path, MakeHTTPSContext(FDir.filePath(QStringLiteral("temp/")), {}));
-    FWindow->resize(1280, 800);
-    FWindow->show();
+    FProgram = std::make_unique<TProgram>(path, MakeHTTPSContext(FDir.filePath(QStringLiteral("temp/")), {}));
+    TFormMain &window = FProgram->Window();
+    window.resize(1280, 800);
+    window.show();
     QCoreApplication::processEvents();
     if (aInstallations > 1)
-      FWindow->SetSingleSite(true);
+      window.SetSingleSite(true);
     QCoreApplication::processEvents();
   }
   ~TBenchWindow()
   {
-    FWindow->close();
-    FWindow.reset();
+    FProgram->Window().close();
+    FProgram.reset();
     SetStandardBiasSource({});
   }
   TBenchWindow(const TBenchWindow &) = delete;
   TBenchWindow &operator=(const TBenchWindow &) = delete;
 
-  TPanelEstimation &Panel() const { return *FWindow->pageInstallation()->pEstimation; }
+  TPanelEstimation &Panel() const { return *FProgram->Window().pageInstallation()->pEstimation; }
 
   void ClickDay(const QDate &aDate) const
   {
@@ -143,8 +143,7 @@ private:
   }
 
   QTemporaryDir FDir;
-  TdtmData FData;
-  std::unique_ptr<TFormMain> FWindow;
+  std::unique_ptr<TProgram> FProgram;
 };
 
 void BM_ClickOnADay(benchmark::State &aState)

@@ -32,9 +32,10 @@ protected:
   EstimationTest() { SetStandardBiasSource([] { return -60; }); }
   ~EstimationTest() override
   {
+    // The window goes, and with it any run still computing, before the time zone does.
     if (window)
       window->close();
-    window.reset();
+    program.reset();
     SetStandardBiasSource({});
   }
 
