@@ -3,9 +3,11 @@
 #include "app/EstimationTexts.h"
 
 #include <QCategoryAxis>
+#include <QChartView>
+#include <QLabel>
 #include <QLegend>
-#include <QLegendMarker>
 #include <QLineSeries>
+#include <QVBoxLayout>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -47,28 +49,28 @@ QString TitleAsHtml(const QString &aTitle)
 }  // namespace
 
 TEstimationChart::TEstimationChart(QWidget *aParent)
-    : QChartView(aParent),
+    : QWidget(aParent),
+      FChart(new QChart),
+      FView(new QChartView(this)),
+      FLegend(new QLabel(this)),
       FAxisTime(new QCategoryAxis),
       FAxisLeft(new QValueAxis),
       FAxisRight(new QValueAxis)
 {
-  auto *chart = new QChart;
-  chart->setLocale(QLocale());
-  chart->setLocalizeNumbers(true);
-  chart->legend()->setAlignment(Qt::AlignBottom);
-  chart->legend()->setShowToolTips(true);
-  // Six long titles share one line under the chart.
-  QFont legendFont = chart->legend()->font();
-  if (legendFont.pointSizeF() > 0)
-    legendFont.setPointSizeF(legendFont.pointSizeF() - 1);
-  chart->legend()->setFont(legendFont);
-  chart->setMargins(QMargins(4, 0, 4, 0));
+  FChart->setLocale(QLocale());
+  FChart->setLocalizeNumbers(true);
+  // The chart's own legend keeps to one line and cuts long titles; ours wraps.
+  FChart->legend()->hide();
+  FChart->setMargins(QMargins(4, 0, 4, 0));
+  // Chart and legend read as one white picture.
+  FChart->setBackgroundRoundness(0);
+  FChart->setDropShadowEnabled(false);
   FAxisTime->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
   FAxisLeft->setLabelFormat(QStringLiteral("%.0f"));
   FAxisRight->setLabelFormat(QStringLiteral("%.1f"));
-  chart->addAxis(FAxisTime, Qt::AlignBottom);
-  chart->addAxis(FAxisLeft, Qt::AlignLeft);
-  chart->addAxis(FAxisRight, Qt::AlignRight);
+  FChart->addAxis(FAxisTime, Qt::AlignBottom);
+  FChart->addAxis(FAxisLeft, Qt::AlignLeft);
+  FChart->addAxis(FAxisRight, Qt::AlignRight);
   const QStringList titles = EstimationDesignTitles();
   for (int i = 0; i < kSeriesCount; ++i) {
     auto *series = new QLineSeries;
@@ -76,14 +78,27 @@ TEstimationChart::TEstimationChart(QWidget *aParent)
     QPen pen(kSeriesColours[i]);
     pen.setWidthF(2);
     series->setPen(pen);
-    chart->addSeries(series);
+    FChart->addSeries(series);
     series->attachAxis(FAxisTime);
     series->attachAxis(OnLeftAxis(i) ? FAxisLeft : FAxisRight);
     FSeries[static_cast<std::size_t>(i)] = series;
   }
-  setChart(chart);
-  setRenderHint(QPainter::Antialiasing);
+  FView->setChart(FChart);
+  FView->setRenderHint(QPainter::Antialiasing);
+  FLegend->setTextFormat(Qt::RichText);
+  FLegend->setWordWrap(true);
+  FLegend->setAlignment(Qt::AlignHCenter);
+  FLegend->setAutoFillBackground(true);
+  QPalette palette = FLegend->palette();
+  palette.setColor(QPalette::Window, Qt::white);
+  FLegend->setPalette(palette);
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(FView, 1);
+  layout->addWidget(FLegend);
   UpdateAxisTitles();
+  UpdateLegend();
   ScaleAxes();
 }
 
@@ -129,13 +144,14 @@ void TEstimationChart::Fill(const std::vector<TSimulationRow> &aRows, double aPu
 void TEstimationChart::SetTitle(const QString &aTitle)
 {
   FTitle = aTitle;
-  chart()->setTitle(TitleAsHtml(aTitle));
+  FChart->setTitle(TitleAsHtml(aTitle));
 }
 
 void TEstimationChart::SetSeriesTitles(const QStringList &aTitles)
 {
   for (int i = 0; i < kSeriesCount && i < aTitles.size(); ++i)
     FSeries[static_cast<std::size_t>(i)]->setName(aTitles.at(i));
+  UpdateLegend();
 }
 
 QString TEstimationChart::SeriesTitle(int aSeries) const
@@ -147,6 +163,7 @@ void TEstimationChart::SetSeriesVisible(int aSeries, bool aVisible)
 {
   FSeries.at(static_cast<std::size_t>(aSeries))->setVisible(aVisible);
   UpdateAxisTitles();
+  UpdateLegend();
   ScaleAxes();
 }
 
@@ -174,6 +191,18 @@ void TEstimationChart::UpdateAxisTitles()
     right += QStringLiteral(", Perte température (%)");
   FAxisLeft->setTitleText(left);
   FAxisRight->setTitleText(right);
+}
+
+void TEstimationChart::UpdateLegend()
+{
+  QStringList entries;
+  for (const QLineSeries *series : FSeries)
+    if (series->isVisible())
+      // Non-breaking blanks keep each title on one line.
+      entries << QStringLiteral("<span style=\"color:%1\">&#9632;</span>&nbsp;%2")
+                     .arg(series->pen().color().name(),
+                          series->name().toHtmlEscaped().replace(QLatin1Char(' '), QStringLiteral("&nbsp;")));
+  FLegend->setText(entries.join(QStringLiteral(" &nbsp; &nbsp; ")));
 }
 
 void TEstimationChart::ScaleAxes()

@@ -4,16 +4,19 @@
 
 #include "solar/SimulationRun.h"
 
-#include <QChartView>
 #include <QStringList>
+#include <QWidget>
 
 #include <array>
 
 class QCategoryAxis;
+class QChart;
+class QChartView;
+class QLabel;
 class QLineSeries;
 class QValueAxis;
 
-class TEstimationChart : public QChartView {
+class TEstimationChart : public QWidget {
   Q_OBJECT
 
 public:
@@ -44,9 +47,14 @@ public:
 
 private:
   void UpdateAxisTitles();
+  // The visible series' titles in their colours, on as many lines as the width needs.
+  void UpdateLegend();
   // Both value axes fit the visible series of their side, from 0 up.
   void ScaleAxes();
 
+  QChart *FChart;
+  QChartView *FView;
+  QLabel *FLegend;
   std::array<QLineSeries *, kSeriesCount> FSeries{};
   QCategoryAxis *FAxisTime;
   QValueAxis *FAxisLeft;
