@@ -4,6 +4,7 @@
 
 #include "DemoDatabase.h"
 #include "app/PageInstallation.h"
+#include "app/PanelEstimation.h"
 #include "app/Program.h"
 #include "app/QtUserDialogs.h"
 #include "app/QueltaApplication.h"
@@ -13,7 +14,9 @@
 #include "platform/QueltaError.h"
 #include "shell/dmData.h"
 
+#include <QCalendarWidget>
 #include <QDir>
+#include <QRadioButton>
 #include <QEventLoop>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -86,7 +89,19 @@ int main(int argc, char **argv)
     saved = Save(window, output, prefix + pages[page]) && saved;
   }
 
+  // The estimation panel after a day, a month and a year.
   window.pages()->setCurrentIndex(0);
+  TPanelEstimation &estimation = *window.pageInstallation()->pEstimation;
+  emit estimation.MonthCalendar->clicked(estimation.MonthCalendar->selectedDate());
+  Settle(600);
+  saved = Save(window, output, prefix + QStringLiteral("estimation-jour")) && saved;
+  estimation.rbMonth->click();
+  Settle(1200);
+  saved = Save(window, output, prefix + QStringLiteral("estimation-mois")) && saved;
+  estimation.rbYear->click();
+  Settle(1200);
+  saved = Save(window, output, prefix + QStringLiteral("estimation-annee")) && saved;
+
   TFormAddSite &dialog = program.AddSite();
   program.Data().cdsData->Edit();
   dialog.LoadFromRow();
