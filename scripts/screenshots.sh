@@ -13,7 +13,8 @@ fi
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j"$(nproc)" --target screenshot_tour
 mkdir -p build/screenshots
+# A French desktop, as the program's users have: month and day names follow it.
 for size in 1280x800 1920x1080; do
-  xvfb-run -a -s "-screen 0 ${size}x24" \
+  LANG=fr_FR.UTF-8 LC_ALL=fr_FR.UTF-8 xvfb-run -a -s "-screen 0 ${size}x24" \
     build/bin/screenshot_tour data build/screenshots "$size"
 done
