@@ -79,6 +79,8 @@ TCatalogueBox::TCatalogueBox(TdtmData &aData, TCatalogueKind aKind, QWidget *aPa
     gridColumns.push_back(column.Column);
   grid = new TDBGrid(FTable, std::move(gridColumns), this);
   grid->EnableSortAndFilter(FKind.NameField);
+  // Row numbers say nothing about equipment and take the room of a column.
+  grid->verticalHeader()->hide();
   SizeColumns(columns);
   bAdd = MakeButton(QStringLiteral("+"), FKind.AddHint, this);
   bDell = MakeButton(QStringLiteral("−"), FKind.DeleteHint, this);
@@ -111,8 +113,8 @@ void TCatalogueBox::SizeColumns(const std::vector<TCatalogueColumn> &aColumns)
   const int digit = metrics.horizontalAdvance(QLatin1Char('0'));
   for (int column = 0; column < static_cast<int>(aColumns.size()); ++column) {
     const TCatalogueColumn &shown = aColumns[static_cast<size_t>(column)];
-    // Room for the title and the sort arrow, and for the usual content.
-    const int title = titleMetrics.horizontalAdvance(shown.Column.Title) + 2 * titleMetrics.height();
+    // Room for the title, and for the usual content.
+    const int title = titleMetrics.horizontalAdvance(shown.Column.Title + QStringLiteral("00"));
     grid->setColumnWidth(column, std::max(title, shown.Chars * digit + digit));
   }
 }

@@ -36,9 +36,9 @@ std::vector<TCatalogueColumn> Columns(const TClientDataSet &aTable, std::initial
 std::vector<TCatalogueColumn> ModuleCatalogueColumns(const TClientDataSet &aModule)
 {
   using namespace ModuleField;
-  return Columns(aModule, {{kModele, {}, 30},
+  return Columns(aModule, {{kModele, {}, 22},
                            {kNombreCellule, QStringLiteral("Nb Cellule"), 4},
-                           {kTypeModule, QStringLiteral("Type"), 12},
+                           {kTypeModule, QStringLiteral("Type"), 10},
                            {kPuissance, QStringLiteral("Puissance"), 6},
                            {kLongueur_HT, QStringLiteral("Longueur"), 6},
                            {kLargeur_HT, QStringLiteral("Largeur"), 6},
@@ -57,7 +57,7 @@ std::vector<TCatalogueColumn> ModuleCatalogueColumns(const TClientDataSet &aModu
 std::vector<TCatalogueColumn> OnduleurCatalogueColumns(const TClientDataSet &aOnduleur)
 {
   using namespace OnduleurField;
-  return Columns(aOnduleur, {{kModele, {}, 30},
+  return Columns(aOnduleur, {{kModele, {}, 22},
                              {kTransfo, {}, 5},
                              {kNombreMPP, QStringLiteral("Nb MPPT"), 3},
                              {kPuissanceDCNom, QStringLiteral("P DC Nom"), 6},

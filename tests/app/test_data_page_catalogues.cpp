@@ -258,3 +258,22 @@ TEST_F(DataPageTest, SortingOrdersTheGridAndKeepsItInStepWithTheTable)
     EXPECT_EQ(grid.currentIndex().data().toString(), QStringLiteral("Beta"));
   }
 }
+
+TEST_F(DataPageTest, TheGridsOrderAndColumnsAreKeptForTheNextStart)
+{
+  StartOnDataPage({Module(QStringLiteral("Beta"), 300), Module(QStringLiteral("alpha"), 250),
+                   Module(QStringLiteral("Gamma"), 200)},
+                  {});
+  TDBGrid *grid = Page().gridModule;
+  grid->sortByColumn(grid->GridModel().ColumnOfField(ModuleField::kPuissance), Qt::DescendingOrder);
+  grid->setColumnHidden(1, true);
+  window->close();
+  window.reset();
+  data.reset();
+  Start();
+  window->pages()->setCurrentWidget(window->pageData());
+  grid = Page().gridModule;
+  EXPECT_EQ(ShownNames(*grid), (QStringList{"Beta", "alpha", "Gamma"}));
+  EXPECT_TRUE(grid->isColumnHidden(1));
+  EXPECT_FALSE(Page().gridOnduleur->isColumnHidden(1));
+}
