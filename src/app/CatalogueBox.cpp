@@ -17,7 +17,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 QPushButton *MakeButton(const QString &aText, const QString &aHint, QWidget *aParent)
@@ -96,6 +99,7 @@ TCatalogueBox::TCatalogueBox(TdtmData &aData, TCatalogueKind aKind, QWidget *aPa
   connect(bDell, &QPushButton::clicked, this, &TCatalogueBox::Delete);
   connect(bEdit, &QPushButton::clicked, this, &TCatalogueBox::Edit);
   connect(bImport, &QPushButton::clicked, this, &TCatalogueBox::Import);
+  connect(grid, &TDBGrid::EditorClosed, this, &TCatalogueBox::DropUnnamedAddition);
 
   auto *top = new QHBoxLayout;
   top->addWidget(edFilter, 1);
@@ -144,7 +148,29 @@ void TCatalogueBox::Add()
     UserDialogs().MessageDlg(error.Message(), TMsgDlgType::mtError, mbOK);
     return;
   }
+  FAdded = FTable.GetBookmark();
   EditCell(FTable.CurrentRow(), grid->GridModel().ColumnOfField(FKind.NameField));
+}
+
+void TCatalogueBox::DropUnnamedAddition()
+{
+  const TBookmark added = std::exchange(FAdded, {});
+  if (added.IsNull())
+    return;
+  // Once the grid has moved where the user went: the record is dropped, the place kept.
+  QTimer::singleShot(0, this, [this, added] {
+    if (!FTable.Active() || FTable.State() != TDataSetState::dsBrowse || !FTable.BookmarkValid(added))
+      return;
+    const TBookmark place = FTable.GetBookmark();
+    FTable.GotoBookmark(added);
+    if (!FTable.FieldByName(FKind.NameField).AsString().trimmed().isEmpty()) {
+      FTable.GotoBookmark(place);
+      return;
+    }
+    FTable.Delete();
+    if (place != added && FTable.BookmarkValid(place))
+      FTable.GotoBookmark(place);
+  });
 }
 
 void TCatalogueBox::Edit()

@@ -3,6 +3,7 @@
 // and the buttons to add, delete, edit and import an equipment data file.
 
 #include "app/CatalogueColumns.h"
+#include "platform/ClientDataSet.h"
 
 #include <QGroupBox>
 #include <QString>
@@ -11,7 +12,6 @@
 
 class QLineEdit;
 class QPushButton;
-class TClientDataSet;
 class TDBGrid;
 class TdtmData;
 
@@ -39,7 +39,7 @@ class TCatalogueBox : public QGroupBox {
 public:
   TCatalogueBox(TdtmData &aData, TCatalogueKind aKind, QWidget *aParent = nullptr);
 
-  // A new empty record, its model name open for typing.
+  // A new empty record, its model name open for typing; left without a name, it goes.
   void Add();
   // Asks first; Yes deletes the current record.
   void Delete();
@@ -58,8 +58,10 @@ public:
 private:
   void SizeColumns(const std::vector<TCatalogueColumn> &aColumns);
   void EditCell(int aTableRow, int aColumn);
+  void DropUnnamedAddition();
 
   TdtmData &FData;
   TCatalogueKind FKind;
   TClientDataSet &FTable;
+  TBookmark FAdded;  // the record Add made, until its editor closes
 };

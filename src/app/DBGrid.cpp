@@ -127,13 +127,21 @@ void TDBGrid::FollowTableCursor(int aRow)
     selectionModel()->setCurrentIndex(shown, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
-void TDBGrid::MoveTableCursor(const QModelIndex &aCurrent)
+void TDBGrid::MoveTableCursor()
 {
   TClientDataSet &table = Table();
-  const int row = TableRow(aCurrent);
+  // The current index as it is now: closing an editor on the way may have removed rows
+  // since the move was announced.
+  const int row = TableRow(currentIndex());
   // While a row is being edited the table keeps it current; the grid follows the table.
   if (row >= 0 && table.Active() && table.State() == TDataSetState::dsBrowse && row + 1 != table.RecNo())
     table.SetRecNo(row + 1);
+}
+
+void TDBGrid::closeEditor(QWidget *aEditor, QAbstractItemDelegate::EndEditHint aHint)
+{
+  QTableView::closeEditor(aEditor, aHint);
+  emit EditorClosed();
 }
 
 void TDBGrid::BindLayout(QSettings &aSettings, const QString &aKey)

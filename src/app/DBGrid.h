@@ -47,10 +47,17 @@ public:
   int TableRow(const QModelIndex &aIndex) const;
   QModelIndex IndexOfTableRow(int aRow, int aColumn = 0) const;
 
+signals:
+  // An editor of a cell closed, whether its text was kept or given up.
+  void EditorClosed();
+
+protected:
+  void closeEditor(QWidget *aEditor, QAbstractItemDelegate::EndEditHint aHint) override;
+
 private:
   void ConnectSelection();
   void FollowTableCursor(int aRow);
-  void MoveTableCursor(const QModelIndex &aCurrent);
+  void MoveTableCursor();
 
   TGridModel *FModel;
   TGridSortFilter *FSortFilter = nullptr;

@@ -93,10 +93,23 @@ TEST_F(DataPageTest, AddEditAndDeleteWorkInTheGrid)
   StartOnDataPage({Module(QStringLiteral("Alpha"), 250)}, {Onduleur(QStringLiteral("Unit"), 5, 5.5)});
   TCatalogueBox &box = *Page().gbModule;
 
-  // Add: a new record whose name is open for typing.
+  // Add: a new record whose name is open for typing; given up, it goes.
+  box.bAdd->click();
+  EXPECT_EQ(Modules().RecordCount(), 2);
+  QTest::keyClick(box.grid->viewport()->findChild<QLineEdit *>(), Qt::Key_Escape);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Modules().RecordCount(), 1);
   box.bAdd->click();
   EXPECT_EQ(Modules().RecordCount(), 2);
   TypeIntoEditor(*box.grid, QStringLiteral("Nouveau"));
+  EXPECT_EQ(Name(Modules()), QStringLiteral("Nouveau"));
+  EXPECT_EQ(box.grid->TableRow(box.grid->currentIndex()), Modules().CurrentRow());
+
+  // Leaving the unnamed record for another drops it and lands on the one picked.
+  box.bAdd->click();
+  box.grid->setCurrentIndex(box.grid->model()->index(2, 0));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Modules().RecordCount(), 2);
   EXPECT_EQ(Name(Modules()), QStringLiteral("Nouveau"));
   EXPECT_EQ(box.grid->TableRow(box.grid->currentIndex()), Modules().CurrentRow());
 
