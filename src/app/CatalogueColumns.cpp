@@ -19,13 +19,8 @@ std::vector<TCatalogueColumn> Columns(const TClientDataSet &aTable, std::initial
     column.Column.FieldName = shown.Field;
     column.Column.Title = shown.Title.isEmpty() ? shown.Field : shown.Title;
     const TField *field = aTable.FindField(shown.Field);
-    const TFieldType type = field ? field->DataType() : TFieldType::ftString;
-    // Numbers line up on the right, flags in the middle, as catalogue grids usually show them.
-    const Qt::Alignment horizontal = type == TFieldType::ftString    ? Qt::AlignLeft
-                                     : type == TFieldType::ftBoolean ? Qt::AlignHCenter
-                                                                     : Qt::AlignRight;
-    column.Column.Alignment = horizontal | Qt::AlignVCenter;
-    column.Column.TitleAlignment = horizontal | Qt::AlignVCenter;
+    column.Column.Alignment = field ? CellAlignment(*field) : column.Column.Alignment;
+    column.Column.TitleAlignment = column.Column.Alignment;
     column.Chars = shown.Chars;
     columns.push_back(std::move(column));
   }

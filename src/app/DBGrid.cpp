@@ -100,11 +100,6 @@ void TDBGrid::SetFilterText(const QString &aText)
   scrollTo(currentIndex());
 }
 
-QString TDBGrid::FilterText() const
-{
-  return FSortFilter ? FSortFilter->FilterText() : QString();
-}
-
 int TDBGrid::TableRow(const QModelIndex &aIndex) const
 {
   if (!aIndex.isValid())

@@ -41,7 +41,6 @@ public:
   // Case-insensitive; when the current row is filtered out, the first row shown becomes
   // current.
   void SetFilterText(const QString &aText);
-  QString FilterText() const;
   // The table row shown at a grid index (-1 when none), and the grid index showing a
   // table row (invalid when the row is filtered out).
   int TableRow(const QModelIndex &aIndex) const;

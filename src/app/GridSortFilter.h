@@ -19,7 +19,6 @@ public:
 
   // Case-insensitive; empty keeps every row.
   void SetFilterText(const QString &aText);
-  QString FilterText() const { return FFilterText; }
 
   void sort(int aColumn, Qt::SortOrder aOrder = Qt::AscendingOrder) override;
 

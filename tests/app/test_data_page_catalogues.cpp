@@ -281,8 +281,6 @@ TEST_F(DataPageTest, TheGridsOrderAndColumnsAreKeptForTheNextStart)
   grid->sortByColumn(grid->GridModel().ColumnOfField(ModuleField::kPuissance), Qt::DescendingOrder);
   grid->setColumnHidden(1, true);
   window->close();
-  window.reset();
-  data.reset();
   Start();
   window->pages()->setCurrentWidget(window->pageData());
   grid = Page().gridModule;
