@@ -2,6 +2,7 @@
 
 #include "app/ColumnChooser.h"
 #include "app/GridModel.h"
+#include "app/GridSortFilter.h"
 #include "platform/ClientDataSet.h"
 
 #include <QHeaderView>
@@ -41,7 +42,7 @@ TDBGrid::TDBGrid(TClientDataSet &aTable, std::vector<TGridColumn> aColumns, QWid
   horizontalHeader()->setToolTip(QStringLiteral("Clic droit : sélection des colonnes"));
   connect(horizontalHeader(), &QWidget::customContextMenuRequested, this, [this] { ChooseColumns(); });
   connect(FModel, &TGridModel::currentRowChanged, this, &TDBGrid::FollowTableCursor);
-  connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TDBGrid::MoveTableCursor);
+  ConnectSelection();
   for (const auto signal : {&QHeaderView::sectionMoved, &QHeaderView::sectionResized})
     connect(horizontalHeader(), signal, this, [this] { SaveLayout(); });
   FollowTableCursor(aTable.CurrentRow());
@@ -59,22 +60,83 @@ void TDBGrid::UseInfoAlternateRows()
   setPalette(colours);
 }
 
-void TDBGrid::FollowTableCursor(int aRow)
+void TDBGrid::ConnectSelection()
 {
-  if (aRow < 0 || aRow >= FModel->rowCount() || currentIndex().row() == aRow)
-    return;
-  const int column = std::max(currentIndex().column(), 0);
-  selectionModel()->setCurrentIndex(FModel->index(aRow, column),
-                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TDBGrid::MoveTableCursor);
 }
 
-void TDBGrid::MoveTableCursor(const QModelIndex &aCurrent)
+void TDBGrid::EnableSortAndFilter(const QString &aFilterField)
+{
+  if (FSortFilter)
+    return;
+  QItemSelectionModel *previous = selectionModel();
+  FSortFilter = new TGridSortFilter(*FModel, aFilterField, this);
+  setModel(FSortFilter);
+  delete previous;
+  ConnectSelection();
+  // The table's own order until the user clicks a title.
+  horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+  horizontalHeader()->setSortIndicatorClearable(true);
+  setSortingEnabled(true);
+  // Sorting keeps the current row: bring it back into sight.
+  connect(horizontalHeader(), &QHeaderView::sortIndicatorChanged, this, [this] {
+    scrollTo(currentIndex(), QAbstractItemView::PositionAtCenter);
+    SaveLayout();
+  });
+  FollowTableCursor(Table().CurrentRow());
+}
+
+void TDBGrid::SetFilterText(const QString &aText)
+{
+  if (!FSortFilter)
+    return;
+  FSortFilter->SetFilterText(aText);
+  const int current = Table().CurrentRow();
+  if (IndexOfTableRow(current).isValid())
+    FollowTableCursor(current);
+  else if (model()->rowCount() > 0)
+    selectionModel()->setCurrentIndex(model()->index(0, std::max(currentIndex().column(), 0)),
+                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  scrollTo(currentIndex());
+}
+
+int TDBGrid::TableRow(const QModelIndex &aIndex) const
+{
+  if (!aIndex.isValid())
+    return -1;
+  return FSortFilter ? FSortFilter->mapToSource(aIndex).row() : aIndex.row();
+}
+
+QModelIndex TDBGrid::IndexOfTableRow(int aRow, int aColumn) const
+{
+  const QModelIndex inner = FModel->index(aRow, aColumn);
+  return FSortFilter ? FSortFilter->mapFromSource(inner) : inner;
+}
+
+void TDBGrid::FollowTableCursor(int aRow)
+{
+  if (aRow < 0 || aRow >= FModel->rowCount() || TableRow(currentIndex()) == aRow)
+    return;
+  const QModelIndex shown = IndexOfTableRow(aRow, std::max(currentIndex().column(), 0));
+  if (shown.isValid())
+    selectionModel()->setCurrentIndex(shown, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void TDBGrid::MoveTableCursor()
 {
   TClientDataSet &table = Table();
+  // The current index as it is now: closing an editor on the way may have removed rows
+  // since the move was announced.
+  const int row = TableRow(currentIndex());
   // While a row is being edited the table keeps it current; the grid follows the table.
-  if (aCurrent.isValid() && table.Active() && table.State() == TDataSetState::dsBrowse &&
-      aCurrent.row() + 1 != table.RecNo())
-    table.SetRecNo(aCurrent.row() + 1);
+  if (row >= 0 && table.Active() && table.State() == TDataSetState::dsBrowse && row + 1 != table.RecNo())
+    table.SetRecNo(row + 1);
+}
+
+void TDBGrid::closeEditor(QWidget *aEditor, QAbstractItemDelegate::EndEditHint aHint)
+{
+  QTableView::closeEditor(aEditor, aHint);
+  emit EditorClosed();
 }
 
 void TDBGrid::BindLayout(QSettings &aSettings, const QString &aKey)
@@ -102,7 +164,7 @@ bool TDBGrid::ChooseColumns()
   QStringList titles;
   QList<bool> visible;
   for (int column = 0; column < FModel->columnCount(); ++column) {
-    titles.append(FModel->headerData(column, Qt::Horizontal).toString());
+    titles.append(model()->headerData(column, Qt::Horizontal).toString());
     visible.append(!isColumnHidden(column));
   }
   TColumnChooser chooser(titles, visible, this);

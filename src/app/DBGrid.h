@@ -12,6 +12,7 @@
 class QSettings;
 class TClientDataSet;
 class TGridModel;
+class TGridSortFilter;
 
 class TDBGrid : public QTableView {
   Q_OBJECT
@@ -33,11 +34,32 @@ public:
   // Rows in the info-background colour every other line, as the installation list has.
   void UseInfoAlternateRows();
 
+  // Sorting by a click on a column title (a third click goes back to the table's order),
+  // and a filter keeping the rows whose aFilterField contains a text. The table keeps
+  // its own order and rows, which other windows show too.
+  void EnableSortAndFilter(const QString &aFilterField);
+  // Case-insensitive; when the current row is filtered out, the first row shown becomes
+  // current.
+  void SetFilterText(const QString &aText);
+  // The table row shown at a grid index (-1 when none), and the grid index showing a
+  // table row (invalid when the row is filtered out).
+  int TableRow(const QModelIndex &aIndex) const;
+  QModelIndex IndexOfTableRow(int aRow, int aColumn = 0) const;
+
+signals:
+  // An editor of a cell closed, whether its text was kept or given up.
+  void EditorClosed();
+
+protected:
+  void closeEditor(QWidget *aEditor, QAbstractItemDelegate::EndEditHint aHint) override;
+
 private:
+  void ConnectSelection();
   void FollowTableCursor(int aRow);
-  void MoveTableCursor(const QModelIndex &aCurrent);
+  void MoveTableCursor();
 
   TGridModel *FModel;
+  TGridSortFilter *FSortFilter = nullptr;
   QSettings *FSettings = nullptr;
   QString FLayoutKey;
   bool FRestoring = false;

@@ -1,10 +1,12 @@
 #pragma once
-// The page "Données": the module and inverter catalogues.
+// The page "Données": the module and inverter catalogues, and the evaluation of the
+// current module with the current inverter.
 
 #include <QWidget>
 
-class QGroupBox;
+class TCatalogueBox;
 class TDBGrid;
+class TEvaluationPanel;
 class TdtmData;
 
 class TPageData : public QWidget {
@@ -13,8 +15,9 @@ class TPageData : public QWidget {
 public:
   explicit TPageData(TdtmData &aData, QWidget *aParent = nullptr);
 
-  QGroupBox *gbModule;
+  TCatalogueBox *gbModule;
   TDBGrid *gridModule;
-  QGroupBox *gbOnduleur;
+  TCatalogueBox *gbOnduleur;
   TDBGrid *gridOnduleur;
+  TEvaluationPanel *pEvaluation;
 };

@@ -1,0 +1,48 @@
+#pragma once
+// The evaluation of the current module with the current inverter: strings and modules
+// per string, the inverter's diagram and the DC power ratio. It follows the user's
+// choices by itself while shown; the button evaluates and says when it cannot.
+
+#include <QFrame>
+
+class QLabel;
+class QPushButton;
+class QSpinBox;
+class QTimer;
+class TdtmData;
+
+class TEvaluationPanel : public QFrame {
+  Q_OBJECT
+
+public:
+  static constexpr int kImageWidth = 683;
+  static constexpr int kImageHeight = 136;
+
+  explicit TEvaluationPanel(TdtmData &aData, QWidget *aParent = nullptr);
+
+  // The button's evaluation: tells the user when it cannot be done.
+  void bEvaluateModuleClick();
+  // Opens the inverter help beside the program; a missing document is not reported.
+  void bHelpClick();
+  // Evaluates now; false (image hidden) when the records cannot be evaluated.
+  bool Evaluate();
+
+  QSpinBox *seNbString;
+  QSpinBox *seNbModuleString;
+  QPushButton *bEvaluateModule;
+  QPushButton *bHelp;
+  QLabel *imOnduleur;
+  QLabel *lRapportPuissance;
+
+protected:
+  void showEvent(QShowEvent *aEvent) override;
+
+private:
+  // Evaluates once the current events are handled: a burst of changes costs one drawing.
+  void RefreshLater();
+  void Refresh();
+
+  TdtmData &FData;
+  QTimer *FRefresh;
+  bool FPending = true;  // the first showing evaluates
+};
