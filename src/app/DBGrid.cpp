@@ -59,6 +59,25 @@ void TDBGrid::UseInfoAlternateRows()
   setPalette(colours);
 }
 
+void TDBGrid::UseAlternateRowColor(const QColor &aColor)
+{
+  QPalette colours = palette();
+  colours.setColor(QPalette::AlternateBase, aColor);
+  setPalette(colours);
+}
+
+void TDBGrid::MakeReadOnly()
+{
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+
+void TDBGrid::SetRowHeight(int aHeight)
+{
+  verticalHeader()->setMinimumSectionSize(std::min(aHeight, verticalHeader()->minimumSectionSize()));
+  verticalHeader()->setDefaultSectionSize(aHeight);
+  horizontalHeader()->setFixedHeight(aHeight);
+}
+
 void TDBGrid::FollowTableCursor(int aRow)
 {
   if (aRow < 0 || aRow >= FModel->rowCount() || currentIndex().row() == aRow)

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 class QSettings;
 class QTabWidget;
@@ -53,6 +54,15 @@ public:
   void EstimatePVGis(bool aAsk);
   void OpenHelp();
 
+  // Production page.
+  // Rebuilds the comparison for the view "Mois <--> Année" asks and fills it.
+  void RefreshProduction();
+  // The same, when the production page is the one shown.
+  void RefreshShownProduction();
+  void ImportBDPV();
+  void AddProduction();
+  void ExportProduction();
+
   TPageInstallation *pageInstallation() const { return FPageInstallation; }
   TPageProduction *pageProduction() const { return FPageProduction; }
   TPageData *pageData() const { return FPageData; }
@@ -67,6 +77,10 @@ protected:
 
 private:
   void ConnectInstallationPage();
+  void ConnectProductionPage();
+  // The controls that start a request or change the installation, disabled while a web
+  // request runs.
+  std::vector<QWidget *> RequestControls() const;
   void ConnectSettings();
   void RestoreSettings();
   void SaveSettings();
