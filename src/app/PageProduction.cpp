@@ -32,6 +32,8 @@ TPageProduction::TPageProduction(TdtmData &aData, QWidget *aParent)
   gridProd->SetRowHeight(kGridRowHeight);
   gridProd->setColumnWidth(0, kSourceWidth);
   gridProd->setColumnWidth(1, kTotalWidth);
+  for (int month = 1; month <= 12; ++month)
+    gridProd->setColumnWidth(1 + month, kMonthWidth);
 
   cbMoisAnnee->setChecked(true);
   cbMoisAnnee->setToolTip(QStringLiteral("Affichage par mois ou cumulé sur l'année"));

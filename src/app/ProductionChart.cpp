@@ -20,9 +20,9 @@
 namespace {
 // Bars lit from the left and darker on the right: the closest Qt Charts offers to bars
 // drawn in three dimensions.
-QBrush ShadedBrush(const QColor &aColor)
+QBrush ShadedBrush(const QColor &aColor, Qt::Orientation aAcross = Qt::Horizontal)
 {
-  QLinearGradient gradient(0, 0, 1, 0);
+  QLinearGradient gradient(0, 0, aAcross == Qt::Horizontal ? 1 : 0, aAcross == Qt::Horizontal ? 0 : 1);
   gradient.setCoordinateMode(QGradient::ObjectMode);
   gradient.setColorAt(0, aColor.lighter(170));
   gradient.setColorAt(0.35, aColor);
@@ -30,13 +30,11 @@ QBrush ShadedBrush(const QColor &aColor)
   return gradient;
 }
 
-QBrush BarBrush(const TProductionSeries &aSeries, const TChartLook &aLook, int aAlpha = 255)
+QBrush BarBrush(const TProductionSeries &aSeries, const TChartLook &aLook)
 {
-  QColor color = aSeries.Color;
-  color.setAlpha(aAlpha);
   if (aSeries.Hatched)
-    return QBrush(color, Qt::DiagCrossPattern);
-  return aLook.Shaded ? ShadedBrush(color) : QBrush(color);
+    return QBrush(aSeries.Color, Qt::DiagCrossPattern);
+  return aLook.Shaded ? ShadedBrush(aSeries.Color) : QBrush(aSeries.Color);
 }
 
 QPen OutlinePen(const TProductionSeries &aSeries, const TChartLook &aLook)
@@ -148,22 +146,25 @@ void TProductionChart::AddBars(const std::vector<const TProductionSeries *> &aSe
 void TProductionChart::AddOverlappingBars(const std::vector<const TProductionSeries *> &aSeries,
                                           const TChartLook &aLook)
 {
-  // Each series is a row of bars over the whole width of its months, later ones in
-  // front; see-through so that the ones behind stay readable.
-  constexpr int kSeeThrough = 170;
-  for (const TProductionSeries *series : aSeries) {
+  // Each series is a row of bars drawn over the ones before, narrower each time so that
+  // every series stays in sight.
+  const auto count = static_cast<double>(aSeries.size());
+  for (size_t index = 0; index < aSeries.size(); ++index) {
+    const TProductionSeries *series = aSeries[index];
+    const double width = kBarWidth * (count - static_cast<double>(index)) / count;
     auto *outline = new QLineSeries;
     for (const TProductionPoint &point : series->Points) {
-      const double left = point.X - kBarWidth / 2;
-      const double right = point.X + kBarWidth / 2;
+      const double left = point.X - width / 2;
+      const double right = point.X + width / 2;
       outline->append({QPointF(left, 0), QPointF(left, point.Value), QPointF(right, point.Value), QPointF(right, 0)});
     }
     auto *area = new QAreaSeries(outline);
     area->setName(series->Title);
-    area->setBrush(BarBrush(*series, aLook, kSeeThrough));
+    // One shape holds every bar of the series: the shading runs from top to bottom.
+    area->setBrush(aLook.Shaded && !series->Hatched ? ShadedBrush(series->Color, Qt::Vertical) : BarBrush(*series, aLook));
     area->setPen(OutlinePen(*series, aLook));
     Attach(area);
-    FDrawn.push_back({series, area, -kBarWidth / 2, kBarWidth});
+    FDrawn.push_back({series, area, -width / 2, width});
   }
 }
 

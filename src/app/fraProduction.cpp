@@ -60,7 +60,6 @@ TFrameProduction::TFrameProduction(QWidget *aParent)
   FChart->legend()->setAlignment(Qt::AlignBottom);
   FChart->legend()->setVisible(true);
   chartView->setChart(FChart);
-  chartView->setRenderHint(QPainter::Antialiasing);
   chartView->setMouseTracking(true);
   chartView->viewport()->setMouseTracking(true);
   chartView->viewport()->installEventFilter(this);
@@ -98,7 +97,8 @@ void TFrameProduction::CreateYears(bool aBarSeries)
   CreateYearBoxes();
   CreateSeries();
   FSeriesCreated = true;
-  UpdateVisibility();
+  // The chart was emptied above; the fill that follows draws it.
+  ApplyVisibility();
 }
 
 void TFrameProduction::DiscardParts()
@@ -277,9 +277,15 @@ QString TFrameProduction::ChartTitle() const
 
 void TFrameProduction::UpdateVisibility()
 {
-  using enum TOptionCheckBox;
   if (!FSeriesCreated)
     return;
+  ApplyVisibility();
+  Draw();
+}
+
+void TFrameProduction::ApplyVisibility()
+{
+  using enum TOptionCheckBox;
   const bool pv = Ticked(ocbPVGis);
   const bool opt = Ticked(ocbPVGisOpt);
   const bool cal = Ticked(ocbCalSol);
@@ -314,7 +320,6 @@ void TFrameProduction::UpdateVisibility()
     title += QStringLiteral(" avec SoDa");
   }
   FChart->setTitle(title);
-  Draw();
 }
 
 void TFrameProduction::Draw()
@@ -324,5 +329,7 @@ void TFrameProduction::Draw()
     series.push_back(each.get());
   const QCheckBox *cote = OptionBox(TOptionCheckBox::ocbCote);
   FDrawing->Show(series, {FIsBarSeries, !cote || cote->isChecked(), Ticked(TOptionCheckBox::ocb3D)});
+  // Bars are upright rectangles; only the curves need smoothing, which costs.
+  chartView->setRenderHint(QPainter::Antialiasing, !FIsBarSeries);
   lValue->hide();
 }

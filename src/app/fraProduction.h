@@ -96,7 +96,9 @@ private:
   void FillCumulative();
   bool FillMonthlySeries(TProductionSeries *aSeries, int aIDSource, double aDivisor);
   bool FillCumulativeSeries(TProductionSeries *aSeries, int aIDSource);
+  // Series shown and chart title after a fill or a click, then the chart drawn again.
   void UpdateVisibility();
+  void ApplyVisibility();
   bool Ticked(TOptionCheckBox aMember) const;
   void Draw();
   void ShowValueAt(const QPoint &aPosition);

@@ -236,7 +236,8 @@ TEST_F(ProductionFrameTest, SideBySideOverlapAndShadedBars)
   const auto *shaded = qobject_cast<QBarSeries *>(Chart().series().front());
   EXPECT_EQ(shaded->barSets()[0]->brush().style(), Qt::LinearGradientPattern);
 
-  // Côte à côte unticked: one see-through row of bars per series, drawn over one another.
+  // Côte à côte unticked: a row of bars per series, each narrower than the one before,
+  // drawn over one another.
   Box(TOptionCheckBox::ocbCote).click();
   ASSERT_EQ(Chart().series().size(), 3);
   for (QAbstractSeries *series : Chart().series())
