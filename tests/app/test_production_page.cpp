@@ -107,6 +107,7 @@ TEST_F(ProductionPageTest, EntryDialogListsTheYearsAndShowsTheStoredValue)
   EXPECT_EQ(dialog.cbMonth->itemText(0), QLocale().monthName(1, QLocale::LongFormat));
   EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Ajouter une production"));
 
+  EXPECT_EQ(dialog.edProd->text(), QStringLiteral("0"));
   dialog.Initialize();
   EXPECT_EQ(dialog.cbYear->currentIndex(), 0);
   EXPECT_EQ(dialog.cbMonth->currentIndex(), QDate::currentDate().month() - 1);
@@ -193,4 +194,21 @@ TEST_F(ProductionPageTest, ComparisonFollowsTheInstallationAndTheView)
   Page().cbMoisAnnee->click();
   EXPECT_TRUE(Frame().IsBarSeries());
   EXPECT_EQ(Frame().Series(QStringLiteral("se2010R"))->Points.back().Value, 10);
+}
+
+TEST_F(ProductionPageTest, GridLayoutIsKeptWithTheSettings)
+{
+  Populate([](TdtmData &aData) { AddInstallation(aData, QStringLiteral("Toit")); });
+  Start();
+  TDBGrid &grid = *Page().gridProd;
+  grid.setColumnHidden(5, true);
+  grid.horizontalHeader()->moveSection(1, 13);
+  grid.horizontalHeader()->resizeSection(0, 120);
+  window->close();
+  window.reset();
+  Start();
+  TDBGrid &again = *Page().gridProd;
+  EXPECT_TRUE(again.isColumnHidden(5));
+  EXPECT_EQ(again.horizontalHeader()->visualIndex(1), 13);
+  EXPECT_EQ(again.columnWidth(0), 120);
 }
