@@ -3,6 +3,7 @@
 // build-*/bin/bench_production
 
 #include "app/PageProduction.h"
+#include "app/Program.h"
 #include "app/TipsDialog.h"
 #include "app/frmMain.h"
 #include "app/frmOpenBase.h"
@@ -10,7 +11,6 @@
 #include "shell/DataFields.h"
 #include "shell/ShippedTables.h"
 #include "shell/dmData.h"
-#include "solar/unListPVSite.h"
 #include "web/HTTPSContext.h"
 
 #include <QApplication>
@@ -60,16 +60,15 @@ void BM_SwitchInstallationOnProductionPage(benchmark::State &aState)
   const QString path = dir.path() + QLatin1Char('/');
   const std::vector<int> ids = MakeInstallations(path);
   TFormOpenBase::SetPausesSkipped(true);
-  TdtmData data;
-  data.SetListPVSite(std::make_unique<TListPVSite>());
-  TFormMain window(data, path, MakeHTTPSContext(path + QStringLiteral("temp/"), TServiceSettings{}));
+  const TProgram program(path, MakeHTTPSContext(path + QStringLiteral("temp/"), TServiceSettings{}));
+  TFormMain &window = program.Window();
   window.show();
   QCoreApplication::processEvents();
   window.pages()->setCurrentWidget(window.pageProduction());
   QCoreApplication::processEvents();
   size_t next = 0;
   for (auto _ : aState) {
-    data.cdsData->Locate(DataField::kID, ids[next++ % ids.size()]);
+    program.Data().cdsData->Locate(DataField::kID, ids[next++ % ids.size()]);
     // Until the window has laid out and painted what changed.
     QCoreApplication::processEvents();
   }

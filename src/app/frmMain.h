@@ -13,6 +13,7 @@
 
 class QSettings;
 class QTabWidget;
+class TCustomHTTPS;
 class TFormAddSite;
 class TPageData;
 class TPageInstallation;
@@ -31,6 +32,8 @@ public:
 
   // The installation dialog, created after the window and reused.
   void SetFormAddSite(TFormAddSite *aDialog) { FFormAddSite = aDialog; }
+  // The program's HTTPS client, made after the window; the BDPV import goes through it.
+  void SetHTTPS(TCustomHTTPS *aClient) { FHTTPS = aClient; }
 
   // Brings buttons, caption, position panel and estimation in line with the current
   // installation.
@@ -105,4 +108,5 @@ private:
   TPageProduction *FPageProduction;
   TPageData *FPageData;
   TFormAddSite *FFormAddSite = nullptr;
+  TCustomHTTPS *FHTTPS = nullptr;
 };

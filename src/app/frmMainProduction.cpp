@@ -14,7 +14,6 @@
 #include "production/dmDataProduction.h"
 #include "shell/dmData.h"
 #include "web/BDPVImport.h"
-#include "web/dmCustomHTTPS.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -67,13 +66,12 @@ void TFormMain::RefreshShownProduction()
 
 void TFormMain::ImportBDPV()
 {
-  if (FData.cdsData->IsEmpty())
+  if (!FHTTPS || !FData.cdsData->Active() || FData.cdsData->IsEmpty())
     return;
   bool imported = false;
   {
     const TControlsDisabled quiet(RequestControls());
-    TCustomHTTPS client(FHTTPSContext);
-    imported = RunBDPVImport(FData, client);
+    imported = RunBDPVImport(FData, *FHTTPS);
   }
   if (imported)
     RefreshProduction();
@@ -81,7 +79,7 @@ void TFormMain::ImportBDPV()
 
 void TFormMain::AddProduction()
 {
-  if (FData.cdsData->IsEmpty())
+  if (!FData.cdsData->Active() || FData.cdsData->IsEmpty())
     return;
   TFormAddProd dialog(FData, this);
   dialog.Initialize();
@@ -91,6 +89,8 @@ void TFormMain::AddProduction()
 
 void TFormMain::ExportProduction()
 {
+  if (!FData.cdsProd->Active())
+    return;
   QApplication::clipboard()->setText(GridExportText(*FPageProduction->gridProd));
   UserDialogs().ShowMessage(
       QStringLiteral("Les données ont été placées dans le presse-papier.\n"

@@ -98,7 +98,7 @@ TEST_F(ProductionPageTest, EntryDialogListsTheYearsAndShowsTheStoredValue)
     SetProduction(aData, YearSource(2024), 3, 321);
   });
   Start();
-  TFormAddProd dialog(*data, window.get());
+  TFormAddProd dialog(*data, window);
   const int year = QDate::currentDate().year();
   ASSERT_EQ(dialog.cbYear->count(), year - 2010);
   EXPECT_EQ(dialog.cbYear->itemText(0), QString::number(year));
@@ -205,7 +205,7 @@ TEST_F(ProductionPageTest, GridLayoutIsKeptWithTheSettings)
   grid.horizontalHeader()->moveSection(1, 13);
   grid.horizontalHeader()->resizeSection(0, 120);
   window->close();
-  window.reset();
+  program.reset();
   Start();
   TDBGrid &again = *Page().gridProd;
   EXPECT_TRUE(again.isColumnHidden(5));

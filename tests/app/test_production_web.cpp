@@ -46,7 +46,6 @@ protected:
   {
     services.Start();
     ASSERT_FALSE(HasFatalFailure());
-    webContext = services.context;
     Populate([this](TdtmData &aData) {
       installation = AddInstallation(aData, QStringLiteral("Toit"));
       aData.cdsData->Edit();
@@ -56,7 +55,7 @@ protected:
       aData.cdsData->Post();
       SetProduction(aData, YearToIDSource(2009), Every(50));
     });
-    Start();
+    Start(services.context);
   }
 
   double Field(const QString &aName) const { return Installations().FieldByName(aName).AsFloat(); }
