@@ -55,9 +55,26 @@ TClientDataSet &TDBGrid::Table() const
 
 void TDBGrid::UseInfoAlternateRows()
 {
+  UseAlternateRowColor(palette().color(QPalette::ToolTipBase));
+}
+
+void TDBGrid::UseAlternateRowColor(const QColor &aColor)
+{
   QPalette colours = palette();
-  colours.setColor(QPalette::AlternateBase, colours.color(QPalette::ToolTipBase));
+  colours.setColor(QPalette::AlternateBase, aColor);
   setPalette(colours);
+}
+
+void TDBGrid::MakeReadOnly()
+{
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+
+void TDBGrid::SetRowHeight(int aHeight)
+{
+  verticalHeader()->setMinimumSectionSize(std::min(aHeight, verticalHeader()->minimumSectionSize()));
+  verticalHeader()->setDefaultSectionSize(aHeight);
+  horizontalHeader()->setFixedHeight(aHeight);
 }
 
 void TDBGrid::ConnectSelection()

@@ -33,6 +33,12 @@ public:
 
   // Rows in the info-background colour every other line, as the installation list has.
   void UseInfoAlternateRows();
+  // Every other row in aColor.
+  void UseAlternateRowColor(const QColor &aColor);
+  // From now on no cell can be edited from the grid.
+  void MakeReadOnly();
+  // Height of the rows and of the title row, in pixels.
+  void SetRowHeight(int aHeight);
 
   // Sorting by a click on a column title (a third click goes back to the table's order),
   // and a filter keeping the rows whose aFilterField contains a text. The table keeps

@@ -1,25 +1,49 @@
 #include "app/PageProduction.h"
 
 #include "app/DBGrid.h"
+#include "app/ProductionGrid.h"
+#include "app/fraProduction.h"
 #include "shell/dmData.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QSplitter>
 #include <QVBoxLayout>
 
+namespace {
+const QColor kCream(0xFF, 0xFB, 0xF0);
+constexpr int kGridRowHeight = 20;
+}  // namespace
+
 TPageProduction::TPageProduction(TdtmData &aData, QWidget *aParent)
     : QWidget(aParent),
       pDataMonth(new QWidget),
-      gridProd(new TDBGrid(*aData.cdsProd, {}, pDataMonth)),
+      gridProd(new TDBGrid(*aData.cdsProd, ProductionColumns(), pDataMonth)),
+      cbMoisAnnee(new QCheckBox(QStringLiteral("Mois <--> Année"), pDataMonth)),
       bImportBDPV(new QPushButton(QStringLiteral("Import BDPV"), pDataMonth)),
       bAddProd(new QPushButton(QStringLiteral("Ajouter production"), pDataMonth)),
       bExport(new QPushButton(QStringLiteral("Exporter"), pDataMonth)),
-      splitter(new QSplitter(Qt::Vertical, this))
+      splitter(new QSplitter(Qt::Vertical, this)),
+      frameProduction(new TFrameProduction)
 {
+  gridProd->MakeReadOnly();
+  gridProd->UseAlternateRowColor(kCream);
+  gridProd->SetRowHeight(kGridRowHeight);
+  gridProd->setColumnWidth(0, kSourceWidth);
+  gridProd->setColumnWidth(1, kTotalWidth);
+  for (int month = 1; month <= 12; ++month)
+    gridProd->setColumnWidth(1 + month, kMonthWidth);
+
+  cbMoisAnnee->setChecked(true);
+  cbMoisAnnee->setToolTip(QStringLiteral("Affichage par mois ou cumulé sur l'année"));
+  bImportBDPV->setToolTip(QStringLiteral("Importation des données du site BDPV"));
+  bAddProd->setToolTip(QStringLiteral("Ajouter une production pour un mois donné."));
+  bExport->setToolTip(QStringLiteral("Exporter les productions"));
   for (QPushButton *button : {bImportBDPV, bAddProd, bExport})
     button->setEnabled(false);
   auto *buttons = new QVBoxLayout;
+  buttons->addWidget(cbMoisAnnee);
   buttons->addWidget(bImportBDPV);
   buttons->addWidget(bAddProd);
   buttons->addWidget(bExport);
@@ -29,6 +53,8 @@ TPageProduction::TPageProduction(TdtmData &aData, QWidget *aParent)
   panel->addLayout(buttons);
 
   splitter->addWidget(pDataMonth);
+  splitter->addWidget(frameProduction);
+  splitter->setStretchFactor(1, 1);
   splitter->setChildrenCollapsible(false);
   connect(splitter, &QSplitter::splitterMoved, this, [this] {
     FDataMonthHeight = pDataMonth->height();

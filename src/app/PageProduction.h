@@ -4,9 +4,11 @@
 
 #include <QWidget>
 
+class QCheckBox;
 class QPushButton;
 class QSplitter;
 class TDBGrid;
+class TFrameProduction;
 class TdtmData;
 
 class TPageProduction : public QWidget {
@@ -21,10 +23,12 @@ public:
 
   QWidget *pDataMonth;
   TDBGrid *gridProd;
+  QCheckBox *cbMoisAnnee;
   QPushButton *bImportBDPV;
   QPushButton *bAddProd;
   QPushButton *bExport;
   QSplitter *splitter;
+  TFrameProduction *frameProduction;
 
 signals:
   void DataMonthHeightChanged();

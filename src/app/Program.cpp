@@ -14,6 +14,7 @@ TProgram::TProgram(const QString &aApplicationPath, const THTTPSContext &aHTTPSC
   FAddSite = new TFormAddSite(*FData, FWindow.get());
   FWindow->SetFormAddSite(FAddSite);
   FHTTPS = std::make_unique<TCustomHTTPS>(aHTTPSContext);
+  FWindow->SetHTTPS(FHTTPS.get());
 }
 
 // The window goes before the data module its grids read.

@@ -53,6 +53,7 @@ TFormMain::TFormMain(TdtmData &aData, const QString &aApplicationPath, THTTPSCon
   FPages->addTab(FPageData, QStringLiteral("Données"));
   setCentralWidget(FPages);
   ConnectInstallationPage();
+  ConnectProductionPage();
   ConnectSettings();
   // Logging off or shutting down closes the window the usual way, so nothing is lost.
   connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this] { close(); });
@@ -122,6 +123,7 @@ void TFormMain::UpdateData(bool aScroll)
   }
   if (located) {
     FPageInstallation->pEstimation->EstimateDay(FPageInstallation->pEstimation->Date());
+    RefreshShownProduction();
   }
 }
 

@@ -9,9 +9,11 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 class QSettings;
 class QTabWidget;
+class TCustomHTTPS;
 class TFormAddSite;
 class TPageData;
 class TPageInstallation;
@@ -30,6 +32,8 @@ public:
 
   // The installation dialog, created after the window and reused.
   void SetFormAddSite(TFormAddSite *aDialog) { FFormAddSite = aDialog; }
+  // The program's HTTPS client, made after the window; the BDPV import goes through it.
+  void SetHTTPS(TCustomHTTPS *aClient) { FHTTPS = aClient; }
 
   // Brings buttons, caption, position panel and estimation in line with the current
   // installation.
@@ -53,6 +57,15 @@ public:
   void EstimatePVGis(bool aAsk);
   void OpenHelp();
 
+  // Production page.
+  // Rebuilds the comparison for the view "Mois <--> Année" asks and fills it.
+  void RefreshProduction();
+  // The same, when the production page is the one shown.
+  void RefreshShownProduction();
+  void ImportBDPV();
+  void AddProduction();
+  void ExportProduction();
+
   TPageInstallation *pageInstallation() const { return FPageInstallation; }
   TPageProduction *pageProduction() const { return FPageProduction; }
   TPageData *pageData() const { return FPageData; }
@@ -67,6 +80,10 @@ protected:
 
 private:
   void ConnectInstallationPage();
+  void ConnectProductionPage();
+  // The controls that start a request or change the installation, disabled while a web
+  // request runs.
+  std::vector<QWidget *> RequestControls() const;
   void ConnectSettings();
   void RestoreSettings();
   void SaveSettings();
@@ -91,4 +108,5 @@ private:
   TPageProduction *FPageProduction;
   TPageData *FPageData;
   TFormAddSite *FFormAddSite = nullptr;
+  TCustomHTTPS *FHTTPS = nullptr;
 };

@@ -1,6 +1,7 @@
 // The installation page's actions: add, edit and delete an installation, the position
 // panel, the single-site view, the city search, the PVGIS estimate and the help.
 
+#include "app/ControlsDisabled.h"
 #include "app/DBGrid.h"
 #include "app/MathEdit.h"
 #include "app/PageInstallation.h"
@@ -34,30 +35,6 @@ public:
 private:
   bool &FFlag;
   bool FPrevious;
-};
-
-// Disables the controls that start or change something for the lifetime of the object:
-// a web request keeps the window painting, and a second click must not start another.
-class TControlsDisabled {
-public:
-  explicit TControlsDisabled(std::initializer_list<QWidget *> aControls)
-  {
-    for (QWidget *control : aControls)
-      if (control->isEnabled()) {
-        control->setEnabled(false);
-        FDisabled.push_back(control);
-      }
-  }
-  ~TControlsDisabled()
-  {
-    for (QWidget *control : FDisabled)
-      control->setEnabled(true);
-  }
-  TControlsDisabled(const TControlsDisabled &) = delete;
-  TControlsDisabled &operator=(const TControlsDisabled &) = delete;
-
-private:
-  std::vector<QWidget *> FDisabled;
 };
 }  // namespace
 
@@ -190,11 +167,8 @@ void TFormMain::EstimatePVGis(bool aAsk)
                   QStringLiteral("Effectuer une estimation de production pour l'installation sélectionnée ?"),
                   TMsgDlgType::mtConfirmation, mbYes | mbNo) != TModalResult::mrYes)
     return;
-  TPageInstallation &page = *FPageInstallation;
   {
-    const TControlsDisabled quiet{page.bPVGis,       page.bAdd,           page.bEdit,
-                                  page.bDelete,      page.cbSingleSite,   page.pPosition->bGPS,
-                                  static_cast<QWidget *>(page.gridData)};
+    const TControlsDisabled quiet(RequestControls());
     const TGPSPosition position = Position();
     const TFlagSet opening(FDataOpening);
     QCoreApplication::processEvents();

@@ -1,0 +1,84 @@
+#include "app/frmAddProd.h"
+
+#include "app/MathEdit.h"
+#include "production/dmDataProduction.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TFormAddProd::TFormAddProd(TdtmData &aData, QWidget *aOwner)
+    : QDialog(aOwner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
+      cbMonth(new QComboBox),
+      cbYear(new QComboBox),
+      edProd(new TMathEdit),
+      bAnnuler(new QPushButton(QStringLiteral("Annuler"))),
+      bEnregistrer(new QPushButton(QStringLiteral("Enregistrer"))),
+      FData(aData),
+      FActualYear(QDate::currentDate().year())
+{
+  setWindowTitle(QStringLiteral("Ajouter une production"));
+  for (int month = 1; month <= 12; ++month)
+    cbMonth->addItem(QLocale().monthName(month, QLocale::LongFormat));
+  cbMonth->setMaxVisibleItems(12);
+  cbMonth->setCurrentIndex(0);
+  for (int year = FActualYear; year >= kFirstYear; --year)
+    cbYear->addItem(QString::number(year));
+  cbYear->setCurrentIndex(0);
+  edProd->SetEditType(TEditTypes::etInteger);
+  edProd->SetValInt(0);
+
+  auto *fields = new QGridLayout;
+  fields->addWidget(new QLabel(QStringLiteral("Production pour le mois de :")), 0, 0);
+  fields->addWidget(cbMonth, 0, 1);
+  fields->addWidget(cbYear, 0, 2);
+  fields->addWidget(new QLabel(QStringLiteral("Nouvelle valeur :")), 1, 0);
+  fields->addWidget(edProd, 1, 1);
+  auto *buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(bAnnuler);
+  buttons->addWidget(bEnregistrer);
+  auto *layout = new QVBoxLayout(this);
+  layout->addLayout(fields);
+  layout->addLayout(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  bEnregistrer->setDefault(true);
+
+  connect(cbMonth, &QComboBox::currentIndexChanged, this, &TFormAddProd::ShowProduction);
+  connect(cbYear, &QComboBox::currentIndexChanged, this, &TFormAddProd::ShowProduction);
+  connect(bAnnuler, &QPushButton::clicked, this, &QDialog::reject);
+  connect(bEnregistrer, &QPushButton::clicked, this, &TFormAddProd::Save);
+}
+
+void TFormAddProd::Initialize()
+{
+  const QSignalBlocker month(cbMonth);
+  const QSignalBlocker year(cbYear);
+  cbYear->setCurrentIndex(0);
+  cbMonth->setCurrentIndex(QDate::currentDate().month() - 1);
+  ShowProduction();
+}
+
+int TFormAddProd::IDSource() const
+{
+  return (FActualYear - cbYear->currentIndex()) * 2 - 4004;
+}
+
+void TFormAddProd::ShowProduction()
+{
+  int production = 0;
+  if (!GetProduction(FData, IDSource(), cbMonth->currentIndex() + 1, production))
+    production = 0;
+  edProd->SetValInt(production);
+}
+
+void TFormAddProd::Save()
+{
+  SetProduction(FData, IDSource(), cbMonth->currentIndex() + 1, edProd->ValInt());
+  accept();
+}

@@ -1,0 +1,214 @@
+// The production page: its grid, the entry of a month's production, the export to the
+// clipboard and the comparison kept in step with the current installation.
+
+#include "ProductionPageFixture.h"
+#include "app/DBGrid.h"
+#include "app/GridModel.h"
+#include "app/MathEdit.h"
+#include "app/frmAddProd.h"
+#include "support/QtPrinters.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDate>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+const QString kExportMessage = QStringLiteral(
+    "Les données ont été placées dans le presse-papier.\nFaites un coller dans Excel pour avoir les données (le "
+    "séparateur est le point-virgule).");
+
+int YearSource(int aYear) { return YearToIDSource(aYear); }
+}  // namespace
+
+TEST_F(ProductionPageTest, GridIsReadOnlyWithMonthTitlesAndARedTotal)
+{
+  Populate([](TdtmData &aData) {
+    AddInstallation(aData, QStringLiteral("Toit"));
+    SetProduction(aData, 0, Every(100));
+  });
+  Start();
+  ShowPage();
+  TDBGrid &grid = *Page().gridProd;
+  const TGridModel &model = grid.GridModel();
+  QStringList titles;
+  for (int column = 0; column < model.columnCount(); ++column)
+    titles << model.headerData(column, Qt::Horizontal).toString();
+  EXPECT_EQ(titles.join(QLatin1Char(';')),
+            QStringLiteral("Source;Total;Janv.;Fév.;Mars;Avril;Mai;Juin;Juil.;Août;Sept.;Oct.;Nov.;Déc."));
+  EXPECT_EQ(model.headerData(1, Qt::Horizontal, Qt::ToolTipRole).toString(), QStringLiteral("Production en kWh"));
+  EXPECT_EQ(model.headerData(2, Qt::Horizontal, Qt::ToolTipRole).toString(), QStringLiteral("Mois01"));
+  EXPECT_EQ(model.headerData(1, Qt::Horizontal, Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+  EXPECT_EQ(model.data(model.index(0, 1), Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+  EXPECT_EQ(model.data(model.index(0, 1)).toInt(), 1200);
+
+  EXPECT_EQ(grid.editTriggers(), QAbstractItemView::NoEditTriggers);
+  EXPECT_EQ(grid.selectionBehavior(), QAbstractItemView::SelectRows);
+  EXPECT_TRUE(grid.alternatingRowColors());
+  EXPECT_EQ(grid.palette().color(QPalette::AlternateBase), QColor(0xFF, 0xFB, 0xF0));
+  EXPECT_EQ(grid.columnWidth(0), 97);
+  EXPECT_EQ(grid.columnWidth(1), 55);
+  EXPECT_EQ(grid.verticalHeader()->defaultSectionSize(), 20);
+  EXPECT_EQ(grid.horizontalHeader()->height(), 20);
+}
+
+TEST_F(ProductionPageTest, ExportPutsTheVisibleColumnsOnTheClipboard)
+{
+  Populate([](TdtmData &aData) {
+    AddInstallation(aData, QStringLiteral("Toit"));
+    SetProduction(aData, 0, Every(100));
+    SetProduction(aData, YearSource(2012), TMonthData{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+  });
+  Start();
+  ShowPage();
+  TClientDataSet &rows = *data->cdsProd;
+  rows.SetRecNo(2);
+  Page().bExport->click();
+  EXPECT_EQ(QApplication::clipboard()->text(),
+            QStringLiteral("Source;Total;Janv.;Fév.;Mars;Avril;Mai;Juin;Juil.;Août;Sept.;Oct.;Nov.;Déc.\r\n"
+                           "PVGis;1200;100;100;100;100;100;100;100;100;100;100;100;100;\r\n"
+                           "P. 2012;78;1;2;3;4;5;6;7;8;9;10;11;12;"));
+  EXPECT_EQ(dialogs.messages, QStringList{kExportMessage});
+  EXPECT_EQ(rows.RecNo(), 2);
+
+  // Hidden and moved columns, a label holding ";" quoted with its quotes doubled, an
+  // empty field left empty.
+  rows.Edit();
+  rows.FieldByName(QStringLiteral("Source")).SetAsString(QStringLiteral("a;\"b\""));
+  rows.FieldByName(QStringLiteral("Mois02")).Clear();
+  rows.Post();
+  TDBGrid &grid = *Page().gridProd;
+  for (int column = 4; column < 14; ++column)
+    grid.setColumnHidden(column, true);
+  grid.horizontalHeader()->moveSection(0, 3);
+  Page().bExport->click();
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Total;Janv.;Fév.;Source\r\n"
+                                                              "1200;100;100;PVGis;\r\n"
+                                                              "78;1;;\"a;\"\"b\"\"\";"));
+}
+
+TEST_F(ProductionPageTest, EntryDialogListsTheYearsAndShowsTheStoredValue)
+{
+  Populate([](TdtmData &aData) {
+    AddInstallation(aData, QStringLiteral("Toit"));
+    SetProduction(aData, YearSource(2024), 3, 321);
+  });
+  Start();
+  TFormAddProd dialog(*data, window);
+  const int year = QDate::currentDate().year();
+  ASSERT_EQ(dialog.cbYear->count(), year - 2010);
+  EXPECT_EQ(dialog.cbYear->itemText(0), QString::number(year));
+  EXPECT_EQ(dialog.cbYear->itemText(dialog.cbYear->count() - 1), QStringLiteral("2011"));
+  EXPECT_EQ(dialog.cbMonth->count(), 12);
+  EXPECT_EQ(dialog.cbMonth->itemText(0), QLocale().monthName(1, QLocale::LongFormat));
+  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Ajouter une production"));
+
+  EXPECT_EQ(dialog.edProd->text(), QStringLiteral("0"));
+  dialog.Initialize();
+  EXPECT_EQ(dialog.cbYear->currentIndex(), 0);
+  EXPECT_EQ(dialog.cbMonth->currentIndex(), QDate::currentDate().month() - 1);
+  EXPECT_EQ(dialog.IDSource(), YearSource(year));
+  dialog.cbYear->setCurrentText(QStringLiteral("2024"));
+  dialog.cbMonth->setCurrentIndex(2);
+  EXPECT_EQ(dialog.IDSource(), YearSource(2024));
+  EXPECT_EQ(dialog.edProd->ValInt(), 321);
+  dialog.cbMonth->setCurrentIndex(3);
+  EXPECT_EQ(dialog.edProd->ValInt(), 0);
+  dialog.cbYear->setCurrentText(QStringLiteral("2023"));
+  dialog.cbMonth->setCurrentIndex(2);
+  EXPECT_EQ(dialog.edProd->ValInt(), 0);
+}
+
+TEST_F(ProductionPageTest, SavingAMonthCreatesTheRowAndRefillsTheComparison)
+{
+  Populate([](TdtmData &aData) { AddInstallation(aData, QStringLiteral("Toit")); });
+  Start();
+  ShowPage();
+  const int year = QDate::currentDate().year();
+  const int month = QDate::currentDate().month();
+  const auto enter = [this](const QString &aYear, int aValue, bool aSave) {
+    QTimer::singleShot(0, [=] {
+      auto *dialog = qobject_cast<TFormAddProd *>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      dialog->cbYear->setCurrentText(aYear);
+      dialog->edProd->SetValInt(aValue);
+      (aSave ? dialog->bEnregistrer : dialog->bAnnuler)->click();
+    });
+    Page().bAddProd->click();
+  };
+
+  // Cancelled: nothing written.
+  enter(QString::number(year), 40, false);
+  EXPECT_EQ(data->cdsProd->RecordCount(), 0);
+
+  // Saving 0 creates the year's row, its total unchanged.
+  enter(QStringLiteral("2015"), 0, true);
+  ASSERT_EQ(data->cdsProd->RecordCount(), 1);
+  EXPECT_EQ(data->cdsProd->FieldByName(QStringLiteral("Source")).AsString(), QStringLiteral("P. 2015"));
+  EXPECT_EQ(data->cdsProd->FieldByName(QStringLiteral("Total")).AsInteger(), 0);
+
+  enter(QString::number(year), 500, true);
+  int stored = 0;
+  ASSERT_TRUE(GetProduction(*data, YearSource(year), month, stored));
+  EXPECT_EQ(stored, 500);
+  // The comparison is refilled at once.
+  EXPECT_TRUE(Frame().YearBox(year)->isChecked());
+  EXPECT_EQ(Frame().Series(QStringLiteral("se%1R").arg(year))->Points.at(static_cast<size_t>(month - 1)).Value, 500);
+}
+
+TEST_F(ProductionPageTest, ComparisonFollowsTheInstallationAndTheView)
+{
+  int first = 0;
+  int second = 0;
+  Populate([&](TdtmData &aData) {
+    first = AddInstallation(aData, QStringLiteral("Toit"));
+    SetProduction(aData, YearSource(2010), Every(10));
+    second = AddInstallation(aData, QStringLiteral("Garage"));
+    SetProduction(aData, YearSource(2012), Every(20));
+  });
+  Store(QStringLiteral("FormMain/LastSite"), first);
+  Start();
+  // Chosen while the page did not show: the page brings the comparison up to date.
+  Installations().Locate(QStringLiteral("ID"), second);
+  ShowPage();
+  EXPECT_TRUE(Frame().YearBox(2012)->isChecked());
+  EXPECT_FALSE(Frame().YearBox(2010)->isChecked());
+  EXPECT_EQ(Frame().Puissance(), 3000);
+
+  // Chosen while the page shows.
+  Installations().Locate(QStringLiteral("ID"), first);
+  EXPECT_TRUE(Frame().YearBox(2010)->isChecked());
+  EXPECT_FALSE(Frame().YearBox(2012)->isChecked());
+  EXPECT_EQ(Page().gridProd->GridModel().rowCount(), 1);
+
+  // "Mois <--> Année" switches to the running totals and back.
+  EXPECT_EQ(Page().cbMoisAnnee->toolTip(), QStringLiteral("Affichage par mois ou cumulé sur l'année"));
+  ASSERT_TRUE(Page().cbMoisAnnee->isChecked());
+  Page().cbMoisAnnee->click();
+  EXPECT_FALSE(Frame().IsBarSeries());
+  EXPECT_EQ(Frame().Series(QStringLiteral("se2010R"))->Points.back().Value, 120);
+  Page().cbMoisAnnee->click();
+  EXPECT_TRUE(Frame().IsBarSeries());
+  EXPECT_EQ(Frame().Series(QStringLiteral("se2010R"))->Points.back().Value, 10);
+}
+
+TEST_F(ProductionPageTest, GridLayoutIsKeptWithTheSettings)
+{
+  Populate([](TdtmData &aData) { AddInstallation(aData, QStringLiteral("Toit")); });
+  Start();
+  TDBGrid &grid = *Page().gridProd;
+  grid.setColumnHidden(5, true);
+  grid.horizontalHeader()->moveSection(1, 13);
+  grid.horizontalHeader()->resizeSection(0, 120);
+  window->close();
+  program.reset();
+  Start();
+  TDBGrid &again = *Page().gridProd;
+  EXPECT_TRUE(again.isColumnHidden(5));
+  EXPECT_EQ(again.horizontalHeader()->visualIndex(1), 13);
+  EXPECT_EQ(again.columnWidth(0), 120);
+}

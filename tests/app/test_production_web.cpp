@@ -1,0 +1,168 @@
+// The PVGIS estimate and BDPV import buttons against the local substitute services:
+// what they store and show, their failures, and the window while a request waits.
+
+#include "ProductionPageFixture.h"
+#include "app/DBGrid.h"
+#include "app/GridModel.h"
+#include "app/PageInstallation.h"
+#include "support/QtPrinters.h"
+#include "web/WebServiceTest.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+const QString kBDPVFailure = QStringLiteral(
+    "La récupération des données a échouée. Vérifiez votre pseudo et votre connexion Internet.\n"
+    "Il se peut également que le serveur soit surchargé, c'est souvent le cas en début de mois");
+const QString kEstimateQuestion =
+    QStringLiteral("Effectuer une estimation de production pour l'installation sélectionnée ?");
+
+// The substitute services of the web tests, run beside a window.
+class TSubstituteServices : public WebServiceTest {
+public:
+  void Start() { SetUp(); }
+  void TestBody() override {}
+  using WebServiceTest::context;
+  using WebServiceTest::http;
+  using WebServiceTest::https;
+};
+
+TBDPVYear Year(int aFirstValue)
+{
+  TBDPVYear year;
+  for (int m = 0; m < 12; ++m)
+    year[static_cast<size_t>(m)] = {-1, aFirstValue + m};
+  return year;
+}
+
+QString TempField(int aMonth) { return QStringLiteral("Temp%1").arg(aMonth, 2, 10, QLatin1Char('0')); }
+}  // namespace
+
+class ProductionWebTest : public ProductionPageTest {
+protected:
+  void SetUp() override
+  {
+    services.Start();
+    ASSERT_FALSE(HasFatalFailure());
+    Populate([this](TdtmData &aData) {
+      installation = AddInstallation(aData, QStringLiteral("Toit"));
+      aData.cdsData->Edit();
+      for (int m = 1; m <= 12; ++m)
+        aData.cdsData->FieldByName(TempField(m)).SetAsFloat(-50);
+      aData.cdsData->FieldByName(DataField::kProduction).SetAsFloat(1111);
+      aData.cdsData->Post();
+      SetProduction(aData, YearToIDSource(2009), Every(50));
+    });
+    Start(services.context);
+  }
+
+  double Field(const QString &aName) const { return Installations().FieldByName(aName).AsFloat(); }
+  bool HasRow(int aIDSource) const
+  {
+    TMonthData months{};
+    return GetProduction(*data, aIDSource, months);
+  }
+
+  TSubstituteServices services;
+  int installation = 0;
+};
+
+TEST_F(ProductionWebTest, EstimateStoresProductionMonthsAndTemperatures)
+{
+  ShowPage();
+  dialogs.QueueAnswer(TModalResult::mrYes);
+  window->pageInstallation()->bPVGis->click();
+  const int production = Installations().FieldByName(DataField::kProduction).AsInteger();
+  EXPECT_GT(production, 0);
+  EXPECT_NE(production, 1111);
+  EXPECT_EQ(dialogs.messages, (QStringList{kEstimateQuestion, QStringLiteral("Production estimée : %1 kWh an").arg(production)}));
+  TMonthData months{};
+  ASSERT_TRUE(GetProduction(*data, 0, months));
+  EXPECT_GT(months[5], months[0]);
+  EXPECT_DOUBLE_EQ(Field(TempField(1)), 8.0);   // mean of the two years' 7.5 and 8.5
+  EXPECT_DOUBLE_EQ(Field(TempField(12)), 8.5);
+  // The comparison shows the new estimate.
+  EXPECT_EQ(Frame().Series(QStringLiteral("sePVGis"))->Points.size(), 12u);
+  EXPECT_TRUE(window->pageInstallation()->bPVGis->isEnabled());
+}
+
+TEST_F(ProductionWebTest, EstimateAnsweredNoAsksNothingOfTheService)
+{
+  dialogs.QueueAnswer(TModalResult::mrNo);
+  window->pageInstallation()->bPVGis->click();
+  EXPECT_TRUE(services.https.Received.isEmpty());
+  EXPECT_EQ(dialogs.messages, QStringList{kEstimateQuestion});
+}
+
+TEST_F(ProductionWebTest, FailedEstimateChangesNeitherProductionNorTemperatures)
+{
+  services.https.SetPersistentFault(TFault::ServerError);
+  dialogs.QueueAnswer(TModalResult::mrYes);
+  window->pageInstallation()->bPVGis->click();
+  EXPECT_EQ(dialogs.messages, (QStringList{kEstimateQuestion, QStringLiteral("La connexion à PVGis a échouée")}));
+  EXPECT_EQ(Field(DataField::kProduction), 1111);
+  EXPECT_FALSE(HasRow(0));
+  for (int m = 1; m <= 12; ++m)
+    EXPECT_EQ(Field(TempField(m)), -50) << m;
+  EXPECT_TRUE(HasRow(YearToIDSource(2009)));
+}
+
+TEST_F(ProductionWebTest, WhileARequestWaitsTheWindowRunsAndASecondClickDoesNothing)
+{
+  services.https.SlowDelay = 300;
+  services.https.QueueFault(TFault::Slow);
+  TPageInstallation &page = *window->pageInstallation();
+  bool checked = false;
+  QTimer::singleShot(100, [&] {
+    // Events run while the request waits; the buttons that start one are off.
+    checked = true;
+    EXPECT_FALSE(page.bPVGis->isEnabled());
+    EXPECT_FALSE(Page().bImportBDPV->isEnabled());
+    EXPECT_FALSE(page.gridData->isEnabled());
+    page.bPVGis->click();
+    Page().bImportBDPV->click();
+  });
+  dialogs.QueueAnswer(TModalResult::mrYes);
+  page.bPVGis->click();
+  EXPECT_TRUE(checked);
+  EXPECT_EQ(services.https.Received.size(), 2);  // one production and one temperature request
+  EXPECT_TRUE(services.http.Received.isEmpty());
+  EXPECT_EQ(dialogs.busyDepth, 0);
+  EXPECT_TRUE(page.bPVGis->isEnabled());
+  EXPECT_TRUE(Page().bImportBDPV->isEnabled());
+}
+
+TEST_F(ProductionWebTest, ImportShowsTheYearsInTheGridAndTheComparison)
+{
+  services.http.Data.BDPVProduction[4711] = {{2008, Year(100)}, {2010, Year(300)}};
+  ShowPage();
+  dialogs.QueueInput(QStringLiteral("Jean Dupont"));
+  Page().bImportBDPV->click();
+  EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("Pseudo :")});
+  EXPECT_EQ(Page().gridProd->GridModel().rowCount(), 3);  // 2008, 2009 and 2010
+  for (const int year : {2008, 2009, 2010})
+    EXPECT_TRUE(Frame().YearBox(year)->isChecked()) << year;
+  EXPECT_EQ(Frame().Series(QStringLiteral("se2010R"))->Points.front().Value, 300);
+  EXPECT_EQ(Installations().FieldByName(DataField::kBDPV_User).AsString(), QStringLiteral("Jean Dupont"));
+  EXPECT_EQ(dialogs.busyDepth, 0);
+}
+
+TEST_F(ProductionWebTest, FailedImportSaysSoAndLosesNothing)
+{
+  services.http.SetPersistentFault(TFault::ServerError);
+  ShowPage();
+  dialogs.QueueInput(QStringLiteral("Jean Dupont"));
+  Page().bImportBDPV->click();
+  EXPECT_EQ(dialogs.messages, (QStringList{QStringLiteral("Pseudo :"), kBDPVFailure}));
+  EXPECT_TRUE(HasRow(YearToIDSource(2009)));
+  EXPECT_EQ(Page().gridProd->GridModel().rowCount(), 1);
+  EXPECT_TRUE(Frame().YearBox(2009)->isChecked());
+
+  // Cancelling the pseudo sends nothing.
+  services.http.Received.clear();
+  Page().bImportBDPV->click();
+  EXPECT_TRUE(services.http.Received.isEmpty());
+  EXPECT_EQ(dialogs.messages.size(), 3);  // the pseudo asked again, no failure told
+}
