@@ -135,8 +135,10 @@ void TDBGrid::FollowTableCursor(int aRow)
   if (aRow < 0 || aRow >= FModel->rowCount() || TableRow(currentIndex()) == aRow)
     return;
   const QModelIndex shown = IndexOfTableRow(aRow, std::max(currentIndex().column(), 0));
-  if (shown.isValid())
+  if (shown.isValid()) {
     selectionModel()->setCurrentIndex(shown, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(shown);
+  }
 }
 
 void TDBGrid::MoveTableCursor()

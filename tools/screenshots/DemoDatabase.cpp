@@ -18,17 +18,20 @@ struct TDemoInstallation {
   int modules;
   double production;  // PVGIS yearly estimate, kWh
   TMonthData pvgis;   // kWh per month
+  TMonthData year2022;
   TMonthData year2023;
   TMonthData year2024;
 };
 
 const TDemoInstallation kInstallations[] = {
-    {"Nice Sud", 0, 30, 12, 4310,
+    {"Nice Sud (démo)", 0, 30, 12, 4310,
      {230, 270, 360, 400, 430, 440, 470, 450, 380, 320, 250, 210},
+     {215, 262, 340, 395, 437, 458, 490, 462, 365, 298, 229, 204},
      {221, 280, 352, 410, 445, 452, 481, 455, 371, 301, 238, 199},
      {240, 261, 371, 389, 420, 461, 476, 441, 392, 330, 0, 0}},
-    {"Nice Ouest", 60, 20, 8, 2460,
+    {"Nice Ouest (démo)", 60, 20, 8, 2460,
      {110, 140, 200, 240, 270, 285, 300, 275, 215, 165, 115, 95},
+     {102, 138, 189, 236, 275, 293, 312, 280, 207, 158, 111, 90},
      {104, 151, 195, 251, 268, 290, 310, 270, 210, 160, 109, 88},
      {118, 133, 207, 236, 262, 296, 305, 268, 221, 171, 0, 0}},
 };
@@ -83,6 +86,7 @@ void MakeDemoDatabase(const QString &aSourceData, const QString &aApplicationPat
       installations.FieldByName(DataField::Temp(month)).SetAsFloat(kTemperatures[month - 1]);
     installations.Post();
     SetProduction(data, 0, each.pvgis);
+    SetProduction(data, YearToIDSource(2022), each.year2022);
     SetProduction(data, YearToIDSource(2023), each.year2023);
     SetProduction(data, YearToIDSource(2024), each.year2024);
   }

@@ -1,6 +1,7 @@
 #pragma once
 // A demonstration database: the shipped catalogues and climate stations, and a site in
-// Nice with two installations, their PVGIS estimates and two years of measured production.
+// Nice with two installations, their PVGIS estimates and three years of production, made
+// up for the demonstration (the installations' names say so).
 
 #include <QString>
 

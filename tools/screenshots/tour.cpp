@@ -3,7 +3,10 @@
 //   screenshot_tour TABLE_SOURCES OUTPUT_FOLDER WIDTHxHEIGHT
 
 #include "DemoDatabase.h"
+#include "app/EvaluationPanel.h"
+#include "app/PageData.h"
 #include "app/PageInstallation.h"
+#include "app/PageProduction.h"
 #include "app/PanelEstimation.h"
 #include "app/Program.h"
 #include "app/QtUserDialogs.h"
@@ -12,12 +15,17 @@
 #include "app/frmAddSite.h"
 #include "app/frmMain.h"
 #include "platform/QueltaError.h"
+#include "shell/DataFields.h"
+#include "shell/ModuleFields.h"
+#include "shell/OnduleurFields.h"
 #include "shell/dmData.h"
 
 #include <QCalendarWidget>
+#include <QCheckBox>
 #include <QDir>
-#include <QRadioButton>
 #include <QEventLoop>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -82,12 +90,28 @@ int main(int argc, char **argv)
     saved = Save(*tips, output, prefix + QStringLiteral("tips")) && saved;
     tips->close();
   }
-  const QStringList pages{QStringLiteral("installation"), QStringLiteral("production"), QStringLiteral("donnees")};
-  for (int page = 0; page < pages.size(); ++page) {
-    window.pages()->setCurrentIndex(page);
-    Settle(1200);
-    saved = Save(window, output, prefix + pages[page]) && saved;
-  }
+  window.pages()->setCurrentIndex(0);
+  Settle(1200);
+  saved = Save(window, output, prefix + QStringLiteral("installation")) && saved;
+
+  // The production page in both views.
+  window.pages()->setCurrentIndex(1);
+  Settle(1200);
+  saved = Save(window, output, prefix + QStringLiteral("production-mois")) && saved;
+  window.pageProduction()->cbMoisAnnee->click();
+  Settle(1200);
+  saved = Save(window, output, prefix + QStringLiteral("production-cumul")) && saved;
+  window.pageProduction()->cbMoisAnnee->click();
+
+  // The data page evaluating the current installation's module and inverter.
+  TdtmData &data = program.Data();
+  data.cdsModule->Locate(ModuleField::kID, data.cdsData->FieldByName(DataField::kID_Module).AsVariant());
+  data.cdsOnduleur->Locate(OnduleurField::kID, data.cdsData->FieldByName(DataField::kID_Onduleur).AsVariant());
+  window.pageData()->pEvaluation->seNbModuleString->setValue(
+      data.cdsData->FieldByName(DataField::kNb_Module).AsInteger());
+  window.pages()->setCurrentIndex(2);
+  Settle(1200);
+  saved = Save(window, output, prefix + QStringLiteral("donnees")) && saved;
 
   // The estimation panel after a day, a month and a year.
   window.pages()->setCurrentIndex(0);
