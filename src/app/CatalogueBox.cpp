@@ -3,6 +3,7 @@
 #include "app/DBGrid.h"
 #include "app/GridModel.h"
 #include "app/OpenFileChoice.h"
+#include "app/ToolButton.h"
 #include "equipment/dmDataEquipment.h"
 #include "platform/ClientDataSet.h"
 #include "platform/QueltaError.h"
@@ -21,19 +22,6 @@
 #include <QVBoxLayout>
 
 #include <utility>
-
-namespace {
-QPushButton *MakeButton(const QString &aText, const QString &aHint, QWidget *aParent)
-{
-  auto *button = new QPushButton(aText, aParent);
-  button->setToolTip(aHint);
-  button->setFixedWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("MMM")) + 16);
-  QFont bold = button->font();
-  bold.setBold(true);
-  button->setFont(bold);
-  return button;
-}
-}  // namespace
 
 TCatalogueKind ModuleCatalogue()
 {
@@ -85,10 +73,10 @@ TCatalogueBox::TCatalogueBox(TdtmData &aData, TCatalogueKind aKind, QWidget *aPa
   // Row numbers say nothing about equipment and take the room of a column.
   grid->verticalHeader()->hide();
   SizeColumns(columns);
-  bAdd = MakeButton(QStringLiteral("+"), FKind.AddHint, this);
-  bDell = MakeButton(QStringLiteral("−"), FKind.DeleteHint, this);
-  bEdit = MakeButton(QStringLiteral("…"), FKind.EditHint, this);
-  bImport = MakeButton(QString(), FKind.ImportHint, this);
+  bAdd = MakeToolButton(QStringLiteral("+"), FKind.AddHint, this);
+  bDell = MakeToolButton(QStringLiteral("−"), FKind.DeleteHint, this);
+  bEdit = MakeToolButton(QStringLiteral("…"), FKind.EditHint, this);
+  bImport = MakeToolButton(QString(), FKind.ImportHint, this);
   bImport->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
 
   edFilter->setPlaceholderText(QStringLiteral("Filtrer sur le modèle"));

@@ -2,6 +2,18 @@
 
 #include <QFont>
 
+namespace {
+// A bold font, or none so that the view's own font applies.
+QVariant BoldOrDefault(bool aBold)
+{
+  if (!aBold)
+    return {};
+  QFont font;
+  font.setBold(true);
+  return font;
+}
+}  // namespace
+
 TGridModel::TGridModel(TClientDataSet &aTable, std::vector<TGridColumn> aColumns, QObject *aParent)
     : QAbstractTableModel(aParent), FTable(aTable), FRows(aTable), FColumns(std::move(aColumns))
 {
@@ -64,12 +76,7 @@ QVariant TGridModel::data(const QModelIndex &aIndex, int aRole) const
   case Qt::ForegroundRole:
     return column.Color.isValid() ? QVariant(column.Color) : QVariant();
   case Qt::FontRole:
-    if (column.Bold) {
-      QFont font;
-      font.setBold(true);
-      return font;
-    }
-    return {};
+    return BoldOrDefault(column.Bold);
   default:
     return {};
   }
@@ -96,12 +103,7 @@ QVariant TGridModel::headerData(int aSection, Qt::Orientation aOrientation, int 
   case Qt::ForegroundRole:
     return column.TitleColor.isValid() ? QVariant(column.TitleColor) : QVariant();
   case Qt::FontRole:
-    if (column.TitleBold) {
-      QFont font;
-      font.setBold(true);
-      return font;
-    }
-    return {};
+    return BoldOrDefault(column.TitleBold);
   default:
     return {};
   }

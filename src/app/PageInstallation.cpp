@@ -4,6 +4,7 @@
 #include "app/InstallationGrid.h"
 #include "app/PanelEstimation.h"
 #include "app/PositionPanel.h"
+#include "app/ToolButton.h"
 #include "shell/dmData.h"
 
 #include <QCheckBox>
@@ -16,18 +17,6 @@
 
 namespace {
 constexpr int kMinimumGroupHeight = 160;
-
-
-QPushButton *MakeToolButton(const QString &aText, const QString &aHint, QWidget *aParent)
-{
-  auto *button = new QPushButton(aText, aParent);
-  button->setToolTip(aHint);
-  button->setFixedWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("MMM")) + 16);
-  QFont bold = button->font();
-  bold.setBold(true);
-  button->setFont(bold);
-  return button;
-}
 }  // namespace
 
 TPageInstallation::TPageInstallation(TdtmData &aData, QWidget *aParent)
