@@ -2,6 +2,8 @@
 // an MPP current (refused by the fit), the string-sizing search, the MPP of a three-string
 // array and the inverter diagram.
 
+#include "BenchReference.h"
+
 #include "equipment/WorkedExamples.h"
 
 #include <QFile>
@@ -19,6 +21,7 @@ void BM_ModuleFit(benchmark::State &aState)
     TModule module(true);
     benchmark::DoNotOptimize(module.Initialize(WorkedModuleData()));
   }
+  ReportAgainstReference(aState);
 }
 BENCHMARK(BM_ModuleFit)->Unit(benchmark::kMillisecond);
 
@@ -38,6 +41,7 @@ void BM_LoadModuleWithoutMpp(benchmark::State &aState)
     if (module.LoadFromFile(file, true))
       aState.SkipWithError("a module without MPP current was fitted");
   }
+  ReportAgainstReference(aState);
 }
 BENCHMARK(BM_LoadModuleWithoutMpp)->Unit(benchmark::kMillisecond);
 
@@ -48,6 +52,7 @@ void BM_SizingSearch(benchmark::State &aState)
   onduleur.Module().Initialize(WorkedModuleData());
   for (auto _ : aState)
     benchmark::DoNotOptimize(onduleur.FoundSolution(20, 1000, true));
+  ReportAgainstReference(aState);
 }
 BENCHMARK(BM_SizingSearch)->Unit(benchmark::kMillisecond);
 
@@ -61,6 +66,7 @@ void BM_ThreeStringMpp(benchmark::State &aState)
     g = g > 999 ? 900 : g + 1e-6;
     benchmark::DoNotOptimize(module.GetPmpp({10, 10, 10}, g, 25));
   }
+  ReportAgainstReference(aState);
 }
 BENCHMARK(BM_ThreeStringMpp)->Unit(benchmark::kMillisecond);
 
@@ -77,6 +83,7 @@ void BM_Diagram(benchmark::State &aState)
     onduleur.SetStringConfiguration(2, modules);
     onduleur.DrawOnduleur(683, 136, 1000, image);
   }
+  ReportAgainstReference(aState);
 }
 BENCHMARK(BM_Diagram)->Unit(benchmark::kMillisecond);
 
@@ -86,8 +93,5 @@ int main(int argc, char **argv)
 {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return RunBenchmarks(argc, argv);
 }

@@ -2,6 +2,8 @@
 // day, a month and a year, and for a site of ten installations over a year; with, for
 // scale, the same year evaluated sample by sample through the plain routines.
 
+#include "BenchReference.h"
+
 #include "shell/CalSolClimFields.h"
 #include "shell/DataFields.h"
 #include "shell/ModuleFields.h"
@@ -87,6 +89,7 @@ void BM_DayOneInstallation(benchmark::State &aState)
   for (auto _ : aState)
     db.Run(EncodeDate(2011, 6, 21), TTimeInterval::tiDay);
   aState.counters["rows"] = db.Rows();
+  ReportAgainstReference(aState);
 }
 BENCHMARK(BM_DayOneInstallation)->Unit(benchmark::kMillisecond);
 
@@ -96,6 +99,7 @@ void BM_MonthOneInstallation(benchmark::State &aState)
   for (auto _ : aState)
     db.Run(EncodeDate(2011, 6, 1), TTimeInterval::tiMonth);
   aState.counters["rows"] = db.Rows();
+  ReportAgainstReference(aState);
 }
 BENCHMARK(BM_MonthOneInstallation)->Unit(benchmark::kMillisecond);
 
@@ -105,6 +109,7 @@ void BM_YearOneInstallation(benchmark::State &aState)
   for (auto _ : aState)
     db.Run(EncodeDate(2011, 1, 1), TTimeInterval::tiYear);
   aState.counters["rows"] = db.Rows();
+  ReportAgainstReference(aState);
 }
 BENCHMARK(BM_YearOneInstallation)->Unit(benchmark::kMillisecond);
 
@@ -114,6 +119,7 @@ void BM_YearTenInstallations(benchmark::State &aState)
   for (auto _ : aState)
     db.Run(EncodeDate(2011, 1, 1), TTimeInterval::tiYear);
   aState.counters["rows"] = db.Rows();
+  ReportAgainstReference(aState);
 }
 BENCHMARK(BM_YearTenInstallations)->Unit(benchmark::kMillisecond);
 
@@ -139,9 +145,10 @@ void BM_YearOneInstallationPlainSamples(benchmark::State &aState)
     }
     benchmark::DoNotOptimize(total);
   }
+  ReportAgainstReference(aState);
 }
 BENCHMARK(BM_YearOneInstallationPlainSamples)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) { return RunBenchmarks(argc, argv); }

@@ -1,5 +1,7 @@
 // The in-memory table and its file at the size of the module catalogue:
 // 16,830 rows of 37 fields (integers, reals and text, like the shipped catalogue).
+#include "BenchReference.h"
+
 #include "platform/ClientDataSet.h"
 #include "shell/ModuleFields.h"
 
@@ -47,6 +49,7 @@ void BM_SaveCatalogue(benchmark::State &aState)
   auto table = MakeCatalogue();
   for (auto _ : aState)
     table->SaveRowsToFile(dir.filePath("Module.cds"));
+  ReportAgainstReference(aState);
 }
 BENCHMARK(BM_SaveCatalogue)->Unit(benchmark::kMillisecond);
 
@@ -61,6 +64,7 @@ void BM_OpenCatalogueOrderedByModel(benchmark::State &aState)
     table.Open();
     benchmark::DoNotOptimize(table.RecordCount());
   }
+  ReportAgainstReference(aState);
 }
 BENCHMARK(BM_OpenCatalogueOrderedByModel)->Unit(benchmark::kMillisecond);
 
@@ -75,8 +79,9 @@ void BM_LookupById(benchmark::State &aState)
     for (int id = 0; id < 1000; ++id)
       benchmark::DoNotOptimize(table->Lookup(ModuleField::kID, id * 13, "Réel 0"));
   }
+  ReportAgainstReference(aState);
 }
 BENCHMARK(BM_LookupById)->Unit(benchmark::kMillisecond);
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) { return RunBenchmarks(argc, argv); }

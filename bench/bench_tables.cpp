@@ -1,6 +1,8 @@
 // Opening the five shipped tables with the full catalogues, and saving the module
 // catalogue after a change. Run by hand: build-*/bin/bench_tables
 
+#include "BenchReference.h"
+
 #include "shell/ModuleFields.h"
 #include "shell/dmData.h"
 
@@ -48,6 +50,7 @@ void BM_OpenShippedTables(benchmark::State &aState)
     data.Close();
     aState.ResumeTiming();
   }
+  ReportAgainstReference(aState);
 }
 BENCHMARK(BM_OpenShippedTables)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -72,9 +75,10 @@ void BM_SaveModuleCatalogue(benchmark::State &aState)
     modules.SaveToFile(QString(), TDataPacketFormat::dfBinary, true);
   }
   data.Close();
+  ReportAgainstReference(aState);
 }
 BENCHMARK(BM_SaveModuleCatalogue)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) { return RunBenchmarks(argc, argv); }

@@ -1,0 +1,18 @@
+#pragma once
+// The yardstick every benchmark program measures in its own run: one million sin + cos
+// pairs of distinct arguments. Each result is also given as a multiple of it (counter
+// "x_ref"), so that a budget written in references holds from one machine to another.
+
+#include <benchmark/benchmark.h>
+
+// CPU seconds of one reference run on this machine, now: the median of a few runs, timed
+// once per program on first use.
+double ReferenceSeconds();
+
+// Sets aState.counters["x_ref"]: the CPU time of one iteration divided by the reference.
+// Called after the timing loop.
+void ReportAgainstReference(benchmark::State &aState);
+
+// Runs the benchmarks the command line selects, as BENCHMARK_MAIN does; on the console,
+// x_ref shows as the plain multiple it is, without the unit of a rate.
+int RunBenchmarks(int aArgc, char **aArgv);
