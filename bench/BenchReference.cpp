@@ -43,8 +43,8 @@ double MeasureReference()
     benchmark::DoNotOptimize(SinCosPairs());
     run = ThreadCpuSeconds() - start;
   }
-  std::nth_element(runs.begin(), runs.begin() + runs.size() / 2, runs.end());
-  return runs[runs.size() / 2];
+  // Other work on the machine only ever slows a run down: the fastest is the truest.
+  return *std::min_element(runs.begin(), runs.end());
 }
 
 // The reference itself, so that every program's output shows the yardstick it used.

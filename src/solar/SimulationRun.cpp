@@ -2,6 +2,7 @@
 
 #include "shell/unRoutine.h"
 #include "solar/unPVSite.h"
+#include "solar/unSunPath.h"
 #include "solar/unSunTrack.h"
 
 #include <cmath>
@@ -24,34 +25,73 @@ void ShadeDay(const std::vector<TPVSite *> &aGroup, const TSimulationPeriod &aPe
   }
 }
 
+// The distinct places (latitude, longitude) of a group's installations, and the place
+// of each installation: the Sun is followed once per place.
+struct TPlaces {
+  std::vector<TGPSPosition> Places;  // only Latitude and Longitude count
+  std::vector<std::size_t> PlaceOfSite;
+};
+
+TPlaces GroupByPlace(const std::vector<TPVSite *> &aGroup)
+{
+  TPlaces places;
+  for (const TPVSite *site : aGroup) {
+    const TGPSPosition &position = site->Position();
+    std::size_t place = 0;
+    while (place < places.Places.size() && (places.Places[place].Latitude != position.Latitude ||
+                                             places.Places[place].Longitude != position.Longitude))
+      ++place;
+    if (place == places.Places.size())
+      places.Places.push_back(position);
+    places.PlaceOfSite.push_back(place);
+  }
+  return places;
+}
+
 void RunDay(const std::vector<TPVSite *> &aGroup, const TSimulationPeriod &aPeriod, TSimulationResult &aResult)
 {
   const int offset = GetTimeZoneOffset(aPeriod.Date);
   ShadeDay(aGroup, aPeriod, aPeriod.Date);
-  // Each site follows its Sun along the day's samples.
+  // The Sun is followed along the day's samples once per place.
+  const TPlaces places = GroupByPlace(aGroup);
   const TSeriesStep step(kDayStepMinutes / kMinutesPerDay);
   std::vector<TSunTrack> tracks;
-  tracks.reserve(aGroup.size());
-  for (const TPVSite *site : aGroup)
-    tracks.emplace_back(site->Position().Latitude, site->Position().Longitude, step);
+  tracks.reserve(places.Places.size());
+  for (const TGPSPosition &place : places.Places)
+    tracks.emplace_back(place.Latitude, place.Longitude, step);
+  std::vector<TSunLight> lights(places.Places.size());
+  // Each installation's climate is that of the UT day of the sample.
+  std::vector<TPVSite::TDayClimate> climates(aGroup.size());
 
   const TDateTime day = DateOf(aPeriod.Date);
   double energy = 0, surplus = 0;
   bool producing = false, ended = false;
   TDateTime first = 0, last = 0;
+  TDateTime sunDate = -1;  // the UT date of the samples, and its day of the year
+  int dayOfYear = 0;
   for (int sample = 0; sample < kDaySamples; ++sample) {
     const TDateTime t = IncMinute(day, kDayFirstMinute + sample * kDayStepMinutes);
     const TDateTime sunTime = IncMinute(t, -offset);
+    if (DateOf(sunTime) != sunDate) {
+      sunDate = DateOf(sunTime);
+      dayOfYear = DayOfTheYear(sunTime);
+    }
+    for (std::size_t p = 0; p < tracks.size(); ++p) {
+      if (sample == 0)
+        tracks[p].Start(sunTime);
+      else
+        tracks[p].Next(sunTime);
+      lights[p] = GetSunLight(tracks[p].Altitude(), tracks[p].Azimuth(), dayOfYear);
+    }
     TSimulationRow row;
     row.Date = t;
     for (std::size_t i = 0; i < aGroup.size(); ++i) {
       TPVSite &site = *aGroup[i];
-      if (sample == 0)
-        tracks[i].Start(sunTime);
-      else
-        tracks[i].Next(sunTime);
+      if (climates[i].Day != DateOf(sunTime))
+        climates[i] = site.ClimateAt(sunTime);
       double irradiance = 0, puissance = 0, tempCoeff = 0;
-      site.GetDataForATime(tracks[i], sunTime, irradiance, puissance, tempCoeff);
+      site.GetDataForATime(lights[places.PlaceOfSite[i]], sunTime, climates[i], irradiance, puissance,
+                           tempCoeff);
       row.Irradiance += irradiance * site.RatioPuissance();
       row.PuissanceAC += puissance;
       row.TempCoeff += tempCoeff * site.RatioPuissance();
@@ -88,15 +128,22 @@ void RunDays(const std::vector<TPVSite *> &aGroup, const TSimulationPeriod &aPer
   const TDateTime lastDay =
       month ? EncodeDate(date.Year, date.Month, DaysInAMonth(date.Year, date.Month)) : EncodeDate(date.Year, 12, 31);
   const double fond = aPeriod.PuissanceFond;
+  // The Sun's path of each day is followed once per place.
+  const TPlaces places = GroupByPlace(aGroup);
+  std::vector<TSunPath> paths(places.Places.size());
   for (TDateTime day = firstDay; day <= lastDay; day += 1) {
     ShadeDay(aGroup, aPeriod, day);
+    for (std::size_t p = 0; p < paths.size(); ++p)
+      paths[p].Follow(day, places.Places[p].Latitude, places.Places[p].Longitude);
     TSimulationRow row;
     row.Date = day;
     int samples = 0;
     double hours = 0;
-    for (TPVSite *site : aGroup) {
+    for (std::size_t i = 0; i < aGroup.size(); ++i) {
+      TPVSite *site = aGroup[i];
       double irradiance = 0, puissance = 0, tempCoeff = 0, energy = 0, surplus = 0;
-      samples = site->GetDataForADay(day, fond, irradiance, puissance, tempCoeff, energy, surplus, hours);
+      samples = site->GetDataForADay(paths[places.PlaceOfSite[i]], fond, irradiance, puissance, tempCoeff,
+                                     energy, surplus, hours);
       row.Irradiance += irradiance * site->RatioPuissance();
       row.PuissanceAC += puissance;
       row.TempCoeff += tempCoeff * site->RatioPuissance();

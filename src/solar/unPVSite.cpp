@@ -27,7 +27,7 @@ double InterpolateMonths(const TPVSite::TMonthValues &aValues, TDateTime aDate)
 
 }  // namespace
 
-TPVSite::TPVSite(int aID) : FID(aID), FCurrentDate(Now()), FSampleStep(kSampleMinutes / kMinutesPerDay) {}
+TPVSite::TPVSite(int aID) : FID(aID), FCurrentDate(Now()) {}
 
 void TPVSite::SetTempCoeffPuissance(double aValue)
 {
@@ -84,13 +84,21 @@ double TPVSite::CellTemperature(double aIrradiance, double aAirTemperature) cons
   return aIrradiance / 800.0 * (FNoct - 20.0) + aAirTemperature;
 }
 
-void TPVSite::DataAtSun(TDateTime aSunTime, double aAltitude, double aAzimuth,
-                        const TIrradianceSetting &aSetting, double aAirTemperature,
+TPVSite::TDayClimate TPVSite::ClimateAt(TDateTime aSunTime)
+{
+  FCurrentDate = aSunTime;
+  TDayClimate climate;
+  climate.Day = std::floor(aSunTime);
+  climate.AirTemperature = MeanTemp();
+  climate.Setting = GetIrradianceSetting(FPosition, climate.AirTemperature, HR());
+  return climate;
+}
+
+void TPVSite::DataAtSun(TDateTime aSunTime, const TSunLight &aSun, const TDayClimate &aClimate,
                         double &aIrradiance, double &aPuissance, double &aTempCoeff) const
 {
-  aIrradiance =
-      IrradianceForSun(FPosition, aSetting, aSunTime, aAltitude, aAzimuth, FMaskMatin, FMaskSoir).Global;
-  const double cellTemperature = CellTemperature(aIrradiance, aAirTemperature);
+  aIrradiance = IrradianceForSun(aClimate.Setting, aSunTime, aSun, FMaskMatin, FMaskSoir).Global;
+  const double cellTemperature = CellTemperature(aIrradiance, aClimate.AirTemperature);
   aTempCoeff = 1 + (cellTemperature - 25.0) * FTempCoeffPuissance / 100.0;
   aPuissance = aIrradiance * FRendement * aTempCoeff;
   // An inverter whose AC power is unknown (0) sets no limit: clipping to it would wipe
@@ -105,20 +113,16 @@ void TPVSite::GetDataForATime(TDateTime aSunTime, double &aIrradiance, double &a
   double altitude = 0;
   double azimuth = 0;
   GetSunHorizontal(FPosition, aSunTime, altitude, azimuth);
-  FCurrentDate = aSunTime;
-  const double temperature = MeanTemp();
-  DataAtSun(aSunTime, altitude, azimuth, GetIrradianceSetting(FPosition, temperature, HR()), temperature,
-            aIrradiance, aPuissance, aTempCoeff);
+  const int dayOfYear = altitude > 0 ? DayOfTheYear(aSunTime) : 0;
+  DataAtSun(aSunTime, GetSunLight(altitude, azimuth, dayOfYear), ClimateAt(aSunTime), aIrradiance,
+            aPuissance, aTempCoeff);
 }
 
-void TPVSite::GetDataForATime(const TSunTrack &aTrack, TDateTime aSunTime, double &aIrradiance,
-                              double &aPuissance, double &aTempCoeff)
+void TPVSite::GetDataForATime(const TSunLight &aSun, TDateTime aSunTime, const TDayClimate &aClimate,
+                              double &aIrradiance, double &aPuissance, double &aTempCoeff)
 {
   FCurrentDate = aSunTime;
-  const double temperature = MeanTemp();
-  DataAtSun(aSunTime, aTrack.Altitude(), aTrack.Azimuth(),
-            GetIrradianceSetting(FPosition, temperature, HR()), temperature, aIrradiance, aPuissance,
-            aTempCoeff);
+  DataAtSun(aSunTime, aSun, aClimate, aIrradiance, aPuissance, aTempCoeff);
 }
 
 int TPVSite::GetDataForADay(TDateTime aDay, double aPuissance_Fond, double &aIrradiance,
@@ -126,50 +130,48 @@ int TPVSite::GetDataForADay(TDateTime aDay, double aPuissance_Fond, double &aIrr
                             double &aSurplus, double &aTimeProd)
 {
   FCurrentDate = aDay;
-  const TRiseSet riseSet = GetDaylight(aDay, FPosition.Latitude, FPosition.Longitude, TrackedRiseSet);
-  const TDateTime start = IncMinute(riseSet.Rise, kSampleMinutes);
-  const TDateTime finish = IncMinute(riseSet.Set, -kSampleMinutes);
-  aTimeProd = std::abs(finish - start) * 24.0;
+  TSunPath path;
+  path.Follow(aDay, FPosition.Latitude, FPosition.Longitude);
+  return GetDataForADay(path, aPuissance_Fond, aIrradiance, aPuissance, aTempCoeff, aEnergie, aSurplus,
+                        aTimeProd);
+}
 
-  // The day's climate is read once, at the day's start, and held for every sample.
+int TPVSite::GetDataForADay(const TSunPath &aPath, double aPuissance_Fond, double &aIrradiance,
+                            double &aPuissance, double &aTempCoeff, double &aEnergie,
+                            double &aSurplus, double &aTimeProd)
+{
+  aTimeProd = std::abs(aPath.Finish() - aPath.Start()) * 24.0;
+
+  // The day's climate is read once, at the day's start, and held for every sample, with
+  // what the irradiance draws from it; held, it follows the rules of fixed values.
+  FCurrentDate = aPath.Day();
   const bool useArrayTemp = FUseArrayTemp;
   const bool useArrayHR = FUseArrayHR;
   if (useArrayTemp)
     SetMeanTemp(MeanTemp());
   if (useArrayHR)
     SetHR(HR());
-
-  // The climate being held, so is what the irradiance draws from it.
-  const double temperature = MeanTemp();
-  const TIrradianceSetting setting = GetIrradianceSetting(FPosition, temperature, HR());
+  const TDayClimate climate = ClimateAt(aPath.Day());
 
   double energy = 0, surplus = 0, maxIrradiance = 0, maxPuissance = 0, minTempCoeff = 1;
   DataPowerOfTheDay.fill(0.0);
-  TSunTrack track(FPosition.Latitude, FPosition.Longitude, FSampleStep);
-  int samples = 0;
-  TDateTime t = start;
-  track.Start(t);
-  for (;;) {
+  const int samples = aPath.Samples();
+  for (int i = 0; i < samples; ++i) {
     double irradiance = 0, puissance = 0, tempCoeff = 0;
-    FCurrentDate = t;
-    DataAtSun(t, track.Altitude(), track.Azimuth(), setting, temperature, irradiance, puissance,
-              tempCoeff);
-    DataPowerOfTheDay[static_cast<std::size_t>(samples)] = puissance;
+    DataAtSun(aPath.Instant(i), aPath.Light(i), climate, irradiance, puissance, tempCoeff);
+    DataPowerOfTheDay[static_cast<std::size_t>(i)] = puissance;
     maxIrradiance = std::max(maxIrradiance, irradiance);
     minTempCoeff = std::min(minTempCoeff, tempCoeff);
     maxPuissance = std::max(maxPuissance, puissance);
     energy += puissance * kEnergyPerSample;
     if (puissance > aPuissance_Fond)
       surplus += (puissance - aPuissance_Fond) * kEnergyPerSample;
-    ++samples;
-    t = IncMinute(start, samples * kSampleMinutes);
-    if (t > finish || samples == kMaxSamplesPerDay)
-      break;
-    track.Next(t);
   }
-
+  if (samples > 0)
+    FCurrentDate = aPath.Instant(samples - 1);
   FUseArrayTemp = useArrayTemp;
   FUseArrayHR = useArrayHR;
+
   aIrradiance = maxIrradiance;
   aPuissance = maxPuissance;
   aTempCoeff = minTempCoeff;

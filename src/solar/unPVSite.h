@@ -6,15 +6,15 @@
 #include "platform/DateUtils.h"
 #include "solar/unMoon.h"
 #include "solar/unRayonnement.h"
-#include "solar/unSunTrack.h"
+#include "solar/unSunPath.h"
 
 #include <array>
 
 class TPVSite {
 public:
-  static constexpr int kMaxSamplesPerDay = 289;
+  static constexpr int kMaxSamplesPerDay = TSunPath::kMaxSamples;
   // Minutes between two samples of a simulated day.
-  static constexpr int kSampleMinutes = 10;
+  static constexpr int kSampleMinutes = TSunPath::kStepMinutes;
   using TMonthValues = std::array<int, 12>;  // January first
 
   explicit TPVSite(int aID);
@@ -62,12 +62,22 @@ public:
   double RatioPuissance() const { return FRatioPuissance; }
   void SetRatioPuissance(double aTotalPuissance);
 
+  // What the irradiance and the cell temperature draw from the climate of one day (UT):
+  // the same for every instant of that day.
+  struct TDayClimate {
+    TDateTime Day = -1;           // the date it holds for
+    double AirTemperature = 0;    // °C
+    TIrradianceSetting Setting;
+  };
+  // The climate of the day of aSunTime, the current date becoming aSunTime.
+  TDayClimate ClimateAt(TDateTime aSunTime);
+
   // Irradiance (W/m²), AC power (W) and temperature factor at one instant (UT).
   void GetDataForATime(TDateTime aSunTime, double &aIrradiance, double &aPuissance,
                        double &aTempCoeff);
-  // The same at the instant a track of this site's Sun stands at.
-  void GetDataForATime(const TSunTrack &aTrack, TDateTime aSunTime, double &aIrradiance,
-                       double &aPuissance, double &aTempCoeff);
+  // The same with the Sun's light at the instant and the climate of its day known.
+  void GetDataForATime(const TSunLight &aSun, TDateTime aSunTime, const TDayClimate &aClimate,
+                       double &aIrradiance, double &aPuissance, double &aTempCoeff);
 
   // Simulates the daylight of aDay (GetDaylight) from sunrise + 10 min to sunset − 10
   // min in 10-minute samples: maximum irradiance and power, minimum temperature factor,
@@ -76,14 +86,17 @@ public:
   int GetDataForADay(TDateTime aDay, double aPuissance_Fond, double &aIrradiance,
                      double &aPuissance, double &aTempCoeff, double &aEnergie,
                      double &aSurplus, double &aTimeProd);
+  // The same along the Sun's path of the day at this site's place, already followed.
+  int GetDataForADay(const TSunPath &aPath, double aPuissance_Fond, double &aIrradiance,
+                     double &aPuissance, double &aTempCoeff, double &aEnergie,
+                     double &aSurplus, double &aTimeProd);
 
   std::array<double, kMaxSamplesPerDay> DataPowerOfTheDay{};
 
 private:
-  // The instant's values with the Sun's position and the climate's setting known.
-  void DataAtSun(TDateTime aSunTime, double aAltitude, double aAzimuth,
-                 const TIrradianceSetting &aSetting, double aAirTemperature, double &aIrradiance,
-                 double &aPuissance, double &aTempCoeff) const;
+  // The instant's values with the Sun's light and the climate known.
+  void DataAtSun(TDateTime aSunTime, const TSunLight &aSun, const TDayClimate &aClimate,
+                 double &aIrradiance, double &aPuissance, double &aTempCoeff) const;
   double CellTemperature(double aIrradiance, double aAirTemperature) const;
   void UpdateRendement();
 
@@ -106,6 +119,4 @@ private:
   double FPuissanceOnduleurACMax = 0;
   bool FUsePOnduleurACMax = false;
   double FRatioPuissance = 0;
-  // Rotation of the Sun's series between two samples of a day.
-  TSeriesStep FSampleStep;
 };

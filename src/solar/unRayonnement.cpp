@@ -44,30 +44,55 @@ TIrradianceSetting GetIrradianceSetting(const TGPSPosition &aPosition, double aT
   const double tilt = aPosition.Inclinaison * kDegToRad;
   setting.CosTilt = std::cos(tilt);
   setting.SinTilt = std::sin(tilt);
+  const double orientation = aPosition.Orientation * kDegToRad;
+  setting.CosOrientation = std::cos(orientation);
+  setting.SinOrientation = std::sin(orientation);
   setting.Pressure = kSeaLevelPressure * std::pow(1 - 2.26e-5 * aPosition.Altitude, 5.26);
   setting.LinkeTurbidity = GetLinkeTurbidity(aPosition.Angstrom, aTemperature, aHumidity);
   return setting;
 }
 
-TIrradianceDetail IrradianceForSun(const TGPSPosition &aPosition, const TIrradianceSetting &aSetting,
-                                   TDateTime aInstant, double aAltitude, double aAzimuth,
+TSunLight GetSunLight(double aAltitude, double aAzimuth, int aDayOfYear)
+{
+  TSunLight sun;
+  sun.Altitude = aAltitude;
+  sun.Azimuth = aAzimuth;
+  if (aAltitude <= 0)
+    return sun;
+  const double h = aAltitude * kDegToRad;
+  sun.SinAltitude = std::sin(h);
+  sun.CosAltitude = std::cos(h);
+  const double azimuth = aAzimuth * kDegToRad;
+  sun.SinAzimuth = std::sin(azimuth);
+  sun.CosAzimuth = std::cos(azimuth);
+  sun.DayOfYear = aDayOfYear;
+  sun.ExtraTerrestrial =
+      kSolarConstant * (1 + 0.0334 * std::cos(2 * std::numbers::pi * (aDayOfYear - 2.7206) / 365.25));
+  sun.KastenTerm = std::pow(aAltitude + 3.885, -1.253);
+  // Both powers of sin h from one logarithm.
+  const double logSinH = std::log(sun.SinAltitude);
+  sun.SinAltitudePower04 = std::exp(0.4 * logSinH);
+  sun.SinAltitudePower122 = std::exp(1.22 * logSinH);
+  return sun;
+}
+
+TIrradianceDetail IrradianceForSun(const TIrradianceSetting &aSetting, TDateTime aInstant,
+                                   const TSunLight &aSun,
                                    TDateTime aMorningShadeEnd, TDateTime aEveningShadeStart)
 {
   TIrradianceDetail d;
-  d.Altitude = aAltitude;
-  d.Azimuth = aAzimuth;
-  if (aAltitude <= 0)
+  d.Altitude = aSun.Altitude;
+  d.Azimuth = aSun.Azimuth;
+  if (aSun.Altitude <= 0)
     return d;  // night: no diffuse light either
 
-  const double h = aAltitude;
-  const double sinH = std::sin(h * kDegToRad);
+  const double sinH = aSun.SinAltitude;
   if (!BeamShaded(aInstant, aMorningShadeEnd, aEveningShadeStart)) {
-    d.DayOfYear = DayOfTheYear(aInstant);
-    d.ExtraTerrestrial =
-        kSolarConstant * (1 + 0.0334 * std::cos(2 * std::numbers::pi * (d.DayOfYear - 2.7206) / 365.25));
+    d.DayOfYear = aSun.DayOfYear;
+    d.ExtraTerrestrial = aSun.ExtraTerrestrial;
     d.Pressure = aSetting.Pressure;
     // Kasten's air mass, scaled by the site's pressure (15198.75 = 0.15 × 101325).
-    d.AirMass = d.Pressure / (kSeaLevelPressure * sinH + 15198.75 * std::pow(h + 3.885, -1.253));
+    d.AirMass = d.Pressure / (kSeaLevelPressure * sinH + 15198.75 * aSun.KastenTerm);
     d.RayleighThickness = 1 / (0.9 * d.AirMass + 9.4);
     d.LinkeTurbidity = aSetting.LinkeTurbidity;
     d.Beam = d.ExtraTerrestrial * std::exp(-d.LinkeTurbidity * d.RayleighThickness * d.AirMass);
@@ -75,16 +100,24 @@ TIrradianceDetail IrradianceForSun(const TGPSPosition &aPosition, const TIrradia
 
   const double cosTilt = aSetting.CosTilt;
   // Sky diffuse light, then light reflected by the ground.
-  // Both powers of sin h from one logarithm.
-  const double logSinH = std::log(sinH);
-  d.Diffuse = 125 * std::exp(0.4 * logSinH) * (1 + cosTilt) / 2 +
-              211.86 * std::exp(1.22 * logSinH) * (1 - cosTilt) / 2;
-  d.CosIncidence = std::cos((aPosition.Orientation - aAzimuth) * kDegToRad) * aSetting.SinTilt *
-                       std::cos(h * kDegToRad) +
-                   cosTilt * sinH;
+  d.Diffuse = 125 * aSun.SinAltitudePower04 * (1 + cosTilt) / 2 +
+              211.86 * aSun.SinAltitudePower122 * (1 - cosTilt) / 2;
+  // cos(orientation − A) from the terms of each.
+  const double cosAzimuthGap =
+      aSetting.CosOrientation * aSun.CosAzimuth + aSetting.SinOrientation * aSun.SinAzimuth;
+  d.CosIncidence = cosAzimuthGap * aSetting.SinTilt * aSun.CosAltitude + cosTilt * sinH;
   d.CosIncidence = std::max(d.CosIncidence, 0.0);
   d.Global = std::max(d.Beam * d.CosIncidence + d.Diffuse, 0.0);
   return d;
+}
+
+TIrradianceDetail IrradianceForSun(const TIrradianceSetting &aSetting, TDateTime aInstant,
+                                   double aAltitude, double aAzimuth,
+                                   TDateTime aMorningShadeEnd, TDateTime aEveningShadeStart)
+{
+  const int dayOfYear = aAltitude > 0 ? DayOfTheYear(aInstant) : 0;
+  return IrradianceForSun(aSetting, aInstant, GetSunLight(aAltitude, aAzimuth, dayOfYear), aMorningShadeEnd,
+                          aEveningShadeStart);
 }
 
 TIrradianceDetail GetIrradianceDetail(const TGPSPosition &aPosition, TDateTime aInstant,
@@ -94,7 +127,7 @@ TIrradianceDetail GetIrradianceDetail(const TGPSPosition &aPosition, TDateTime a
   double altitude = 0;
   double azimuth = 0;
   GetSunHorizontal(aPosition, aInstant, altitude, azimuth);
-  return IrradianceForSun(aPosition, GetIrradianceSetting(aPosition, aTemperature, aHumidity), aInstant,
+  return IrradianceForSun(GetIrradianceSetting(aPosition, aTemperature, aHumidity), aInstant,
                           altitude, azimuth, aMorningShadeEnd, aEveningShadeStart);
 }
 

@@ -36,17 +36,45 @@ TIrradianceDetail GetIrradianceDetail(const TGPSPosition &aPosition, TDateTime a
                                       double aTemperature, double aHumidity,
                                       TDateTime aMorningShadeEnd, TDateTime aEveningShadeStart);
 // What stays the same from one instant to the next at a site under a given climate:
-// the plane's tilt terms, the site's pressure and the Linke turbidity of the sky.
+// the plane's tilt and orientation terms, the site's pressure and the Linke turbidity of
+// the sky.
 struct TIrradianceSetting {
   double CosTilt = 1;
   double SinTilt = 0;
+  double CosOrientation = 1;
+  double SinOrientation = 0;
   double Pressure = 0;        // Pa
   double LinkeTurbidity = 0;  // for the clamped humidity
 };
 TIrradianceSetting GetIrradianceSetting(const TGPSPosition &aPosition, double aTemperature,
                                         double aHumidity);
 
-// The irradiance with the Sun's altitude and azimuth at instant already computed.
-TIrradianceDetail IrradianceForSun(const TGPSPosition &aPosition, const TIrradianceSetting &aSetting,
-                                   TDateTime aInstant, double aAltitude, double aAzimuth,
+// What the irradiance takes from the Sun at an instant, the same for every plane of a
+// place: its direction, the extraterrestrial irradiance of the day and the powers of the
+// altitude of the air-mass and diffuse-light laws. Only Altitude and Azimuth are set
+// when the Sun is down.
+struct TSunLight {
+  double Altitude = 0;  // h, degrees
+  double Azimuth = 0;   // A, from the South, positive West, degrees
+  double SinAltitude = 0;
+  double CosAltitude = 1;
+  double SinAzimuth = 0;
+  double CosAzimuth = 1;
+  int DayOfYear = 0;              // N of the instant
+  double ExtraTerrestrial = 0;    // I₀, W/m²
+  double KastenTerm = 0;          // (h + 3.885)^−1.253, h in degrees
+  double SinAltitudePower04 = 0;  // (sin h)^0.4, sky diffuse light
+  double SinAltitudePower122 = 0; // (sin h)^1.22, ground-reflected light
+};
+// The Sun's light from its altitude and azimuth (degrees) at an instant of day
+// aDayOfYear.
+TSunLight GetSunLight(double aAltitude, double aAzimuth, int aDayOfYear);
+
+// The irradiance with the Sun's light at instant already computed.
+TIrradianceDetail IrradianceForSun(const TIrradianceSetting &aSetting, TDateTime aInstant,
+                                   const TSunLight &aSun,
+                                   TDateTime aMorningShadeEnd, TDateTime aEveningShadeStart);
+// The same from the Sun's altitude and azimuth at instant.
+TIrradianceDetail IrradianceForSun(const TIrradianceSetting &aSetting, TDateTime aInstant,
+                                   double aAltitude, double aAzimuth,
                                    TDateTime aMorningShadeEnd, TDateTime aEveningShadeStart);
