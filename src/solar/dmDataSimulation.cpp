@@ -2,6 +2,7 @@
 
 #include "shell/AnalyticFields.h"
 #include "shell/DataFields.h"
+#include "shell/DataSetGuards.h"
 #include "shell/dmData.h"
 #include "solar/dmDataClimate.h"
 #include "solar/dmDataPVSite.h"
@@ -80,15 +81,24 @@ void SetUpSites(TdtmData &aData, const TSimulationGroup &aGroup, int aAngstrom, 
 
 void WriteRows(TClientDataSet &aTable, const TSimulationResult &aResult, double aPuissanceFond)
 {
+  // Views follow once, after the last row; each column is found once.
+  const TControlsGuard quiet(aTable);
+  TField &date = aTable.FieldByName(AnalyticField::kDate);
+  TField &irradiance = aTable.FieldByName(AnalyticField::kIrradiance);
+  TField &puissanceAC = aTable.FieldByName(AnalyticField::kPuissanceAC);
+  TField &energie = aTable.FieldByName(AnalyticField::kEnergie);
+  TField &tempCoeff = aTable.FieldByName(AnalyticField::kTempCoeff);
+  TField &puissanceFond = aTable.FieldByName(AnalyticField::kPuissanceFond);
+  TField &surplus = aTable.FieldByName(AnalyticField::kSurplus);
   for (const TSimulationRow &row : aResult.Rows) {
     aTable.Append();
-    aTable.FieldByName(AnalyticField::kDate).SetAsDateTime(row.Date);
-    aTable.FieldByName(AnalyticField::kIrradiance).SetAsFloat(row.Irradiance);
-    aTable.FieldByName(AnalyticField::kPuissanceAC).SetAsFloat(row.PuissanceAC);
-    aTable.FieldByName(AnalyticField::kEnergie).SetAsFloat(row.Energie);
-    aTable.FieldByName(AnalyticField::kTempCoeff).SetAsFloat(row.TempCoeff);
-    aTable.FieldByName(AnalyticField::kPuissanceFond).SetAsFloat(aPuissanceFond);
-    aTable.FieldByName(AnalyticField::kSurplus).SetAsFloat(row.Surplus);
+    date.SetAsDateTime(row.Date);
+    irradiance.SetAsFloat(row.Irradiance);
+    puissanceAC.SetAsFloat(row.PuissanceAC);
+    energie.SetAsFloat(row.Energie);
+    tempCoeff.SetAsFloat(row.TempCoeff);
+    puissanceFond.SetAsFloat(aPuissanceFond);
+    surplus.SetAsFloat(row.Surplus);
     aTable.Post();
   }
 }

@@ -35,10 +35,11 @@ void EquatorialToHorizontalAt(TBodyPosition &aP, const TLatitudeTerms &aLatitude
 {
   const double H = Normalize360(aSiderealTime - aLongitude - aP.RightAscension);
   const double delta = aP.Declination;
-  const double sinDelta = SinD(delta);
-  const double cosDelta = CosD(delta);
-  aP.Azimuth = ArcTan2D(SinD(H), CosD(H) * aLatitude.Sin - sinDelta / cosDelta * aLatitude.Cos);
-  aP.Altitude = ArcSinD(aLatitude.Sin * sinDelta + aLatitude.Cos * cosDelta * CosD(H));
+  double sinDelta = 0, cosDelta = 0, sinH = 0, cosH = 0;
+  SinCosD(delta, sinDelta, cosDelta);
+  SinCosD(H, sinH, cosH);
+  aP.Azimuth = ArcTan2D(sinH, cosH * aLatitude.Sin - sinDelta / cosDelta * aLatitude.Cos);
+  aP.Altitude = ArcSinD(aLatitude.Sin * sinDelta + aLatitude.Cos * cosDelta * cosH);
 }
 
 void EquatorialToHorizontalAt(TBodyPosition &aP, double aLatitude, double aLongitude,

@@ -42,11 +42,8 @@ TIrradianceSetting GetIrradianceSetting(const TGPSPosition &aPosition, double aT
     aHumidity = 1;
   TIrradianceSetting setting;
   const double tilt = aPosition.Inclinaison * kDegToRad;
-  setting.CosTilt = std::cos(tilt);
-  setting.SinTilt = std::sin(tilt);
-  const double orientation = aPosition.Orientation * kDegToRad;
-  setting.CosOrientation = std::cos(orientation);
-  setting.SinOrientation = std::sin(orientation);
+  ::sincos(tilt, &setting.SinTilt, &setting.CosTilt);
+  ::sincos(aPosition.Orientation * kDegToRad, &setting.SinOrientation, &setting.CosOrientation);
   setting.Pressure = kSeaLevelPressure * std::pow(1 - 2.26e-5 * aPosition.Altitude, 5.26);
   setting.LinkeTurbidity = GetLinkeTurbidity(aPosition.Angstrom, aTemperature, aHumidity);
   return setting;
@@ -60,11 +57,8 @@ TSunLight GetSunLight(double aAltitude, double aAzimuth, int aDayOfYear)
   if (aAltitude <= 0)
     return sun;
   const double h = aAltitude * kDegToRad;
-  sun.SinAltitude = std::sin(h);
-  sun.CosAltitude = std::cos(h);
-  const double azimuth = aAzimuth * kDegToRad;
-  sun.SinAzimuth = std::sin(azimuth);
-  sun.CosAzimuth = std::cos(azimuth);
+  ::sincos(h, &sun.SinAltitude, &sun.CosAltitude);
+  ::sincos(aAzimuth * kDegToRad, &sun.SinAzimuth, &sun.CosAzimuth);
   sun.DayOfYear = aDayOfYear;
   sun.ExtraTerrestrial =
       kSolarConstant * (1 + 0.0334 * std::cos(2 * std::numbers::pi * (aDayOfYear - 2.7206) / 365.25));

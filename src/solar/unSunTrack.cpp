@@ -19,18 +19,16 @@ TSeriesStep::TSeriesStep(TDateTime aStep)
   const TVSOPTerm *terms = VSOPEarthTerms();
   const double deltaTau = aStep / kDaysPerJulianMillennium;
   for (int i = 0; i < kVSOPEarthTermTotal; ++i) {
-    FCos[i] = std::cos(terms[i].C * deltaTau);
-    FSin[i] = std::sin(terms[i].C * deltaTau);
+    ::sincos(terms[i].C * deltaTau, &FSin[i], &FCos[i]);
     FAmplitude[i] = terms[i].A;
   }
   for (int coordinate = 0; coordinate < 3; ++coordinate)
     for (int power = 0; power < 6; ++power)
       FRanges[coordinate][power] = VSOPEarthSeries(static_cast<TVSOPCoordinate>(coordinate), power);
   const double deltaT = aStep / kDaysPerJulianCentury;
-  FNutation.SinTwoSun = SinD(kTwoSunRate * deltaT);
-  FNutation.CosTwoSun = CosD(kTwoSunRate * deltaT);
-  FNutation.SinTwoMoon = SinD(kTwoMoonRate * deltaT);
-  FNutation.CosTwoMoon = CosD(kTwoMoonRate * deltaT);
+  SinCosD(kTwoSunRate * deltaT, FNutation.SinTwoSun, FNutation.CosTwoSun);
+  SinCosD(kTwoMoonRate * deltaT, FNutation.SinTwoMoon, FNutation.CosTwoMoon);
+  SinCosD(kOmegaRate * deltaT, FNutation.SinOmega, FNutation.CosOmega);
 }
 
 TSunTrack::TSunTrack(double aLatitude, double aLongitude, const TSeriesStep &aStep)
@@ -49,13 +47,13 @@ void TSunTrack::Start(TDateTime aT)
       double sum = 0;
       for (int i = range.First; i < range.First + range.Count; ++i) {
         const double phase = terms[i].B + terms[i].C * tau;
-        FCos[i] = std::cos(phase);
-        FSin[i] = std::sin(phase);
+        ::sincos(phase, &FSin[i], &FCos[i]);
         sum += terms[i].A * FCos[i];
       }
       sums[coordinate][power] = sum;
     }
   FNutation = GetNutationArguments(NutationCenturies(aT));
+  FStartNutation = GetNutation(aT, FNutation);
   Locate(aT, sums);
 }
 
@@ -91,6 +89,7 @@ void TSunTrack::Next(TDateTime aT)
   const TNutationArguments &step = FStep.FNutation;
   Rotate(FNutation.SinTwoSun, FNutation.CosTwoSun, step.SinTwoSun, step.CosTwoSun);
   Rotate(FNutation.SinTwoMoon, FNutation.CosTwoMoon, step.SinTwoMoon, step.CosTwoMoon);
+  Rotate(FNutation.SinOmega, FNutation.CosOmega, step.SinOmega, step.CosOmega);
   Locate(aT, sums);
 }
 
@@ -102,7 +101,16 @@ void TSunTrack::Locate(TDateTime aT, const TSums &aSums)
   series.B = CombineVSOPSeries(aSums[static_cast<int>(TVSOPCoordinate::Latitude)], tau);
   series.R = CombineVSOPSeries(aSums[static_cast<int>(TVSOPCoordinate::Radius)], tau);
 
-  const TNutation nutation = GetNutation(aT, FNutation);
+  TNutation nutation = GetNutationAngles(aT, FNutation);
+  // The obliquity moves by less than 1e-4 rad in a year: its sine and cosine follow from
+  // those at the start by the addition formulas, with the small angle's own to its
+  // fourth power (exact to rounding).
+  const double d = (nutation.Epsilon - FStartNutation.Epsilon) * kDegreesToRadians;
+  const double d2 = d * d;
+  const double sinD = d * (1 - d2 / 6);
+  const double cosD = 1 - d2 / 2 * (1 - d2 / 12);
+  nutation.SinEpsilon = FStartNutation.SinEpsilon * cosD + FStartNutation.CosEpsilon * sinD;
+  nutation.CosEpsilon = FStartNutation.CosEpsilon * cosD - FStartNutation.SinEpsilon * sinD;
   SunPositionFromSeries(FPosition, series, tau, nutation);
   EquatorialToHorizontalAt(FPosition, FLatitude, FLongitude, GetSiderealTime(aT, nutation));
 }

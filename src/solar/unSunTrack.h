@@ -3,7 +3,9 @@
 // simulation asks for them. Each VSOP87 term A·cos(B + C·τ), like the nutation's
 // arguments 2L☉ and 2L☾, is advanced from one instant to the next by the exact rotation
 //   cos(φ + CΔτ) = cos φ·cos CΔτ − sin φ·sin CΔτ,  sin(φ + CΔτ) = sin φ·cos CΔτ + cos φ·sin CΔτ
-// instead of a fresh cosine; everything else is evaluated afresh at every instant.
+// instead of a fresh cosine, and so are the nutation's arguments; the obliquity's sine and
+// cosine are carried from the start by the addition formulas. The rest is evaluated
+// afresh at every instant.
 // Values equal the direct evaluation to rounding (about 1e-14 relative per hundred steps).
 
 #include "platform/DateUtils.h"
@@ -53,6 +55,7 @@ private:
   TTermValues FCos;  // cos(B + C·τ) of each term at the current instant
   TTermValues FSin;
   TNutationArguments FNutation;  // at the current instant
+  TNutation FStartNutation;      // at the last Start
   TBodyPosition FPosition;
 };
 

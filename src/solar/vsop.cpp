@@ -60,8 +60,8 @@ void DynamicToFK5(double aTau, double &aLongitude, double &aLatitude)
 {
   const double T = 10.0 * aTau;
   const double lPrime = aLongitude + T * (-1.397 - 0.00031 * T) * kDegToRad;
-  const double cosL = std::cos(lPrime);
-  const double sinL = std::sin(lPrime);
+  double sinL = 0, cosL = 0;
+  ::sincos(lPrime, &sinL, &cosL);
   aLongitude = aLongitude - kFK5LongitudeShift + kFK5Tilt * (cosL + sinL) * std::tan(aLatitude);
   aLatitude = aLatitude + kFK5Tilt * (cosL - sinL);
 }
@@ -84,19 +84,18 @@ TNutationArguments GetNutationArguments(double aCenturies)
   const double sunMeanLongitude = 280.4665 + 36000.7698 * T;
   const double moonMeanLongitude = 218.3165 + 481267.8813 * T;
   TNutationArguments a;
-  a.SinTwoSun = SinD(2 * sunMeanLongitude);
-  a.CosTwoSun = CosD(2 * sunMeanLongitude);
-  a.SinTwoMoon = SinD(2 * moonMeanLongitude);
-  a.CosTwoMoon = CosD(2 * moonMeanLongitude);
+  SinCosD(2 * sunMeanLongitude, a.SinTwoSun, a.CosTwoSun);
+  SinCosD(2 * moonMeanLongitude, a.SinTwoMoon, a.CosTwoMoon);
+  const double omega = Normalize360(125.04452 + kOmegaRate * T + 0.0020708 * T * T + T * T * T / 450000.0);
+  SinCosD(omega, a.SinOmega, a.CosOmega);
   return a;
 }
 
-TNutation GetNutation(TDateTime aT, const TNutationArguments &aArguments)
+TNutation GetNutationAngles(TDateTime aT, const TNutationArguments &aArguments)
 {
   const double T = NutationCenturies(aT);
-  const double omega = Normalize360(125.04452 - 1934.136261 * T + 0.0020708 * T * T + T * T * T / 450000.0);
-  const double sinOmega = SinD(omega);
-  const double cosOmega = CosD(omega);
+  const double sinOmega = aArguments.SinOmega;
+  const double cosOmega = aArguments.CosOmega;
   // The terms in 2Ω by the double-angle formulas.
   const double sinTwoOmega = 2 * sinOmega * cosOmega;
   const double cosTwoOmega = 1 - 2 * sinOmega * sinOmega;
@@ -108,8 +107,13 @@ TNutation GetNutation(TDateTime aT, const TNutationArguments &aArguments)
                9.20 * cosOmega + 0.57 * aArguments.CosTwoSun + 0.10 * aArguments.CosTwoMoon -
                0.09 * cosTwoOmega) /
               3600.0;
-  n.SinEpsilon = SinD(n.Epsilon);
-  n.CosEpsilon = CosD(n.Epsilon);
+  return n;
+}
+
+TNutation GetNutation(TDateTime aT, const TNutationArguments &aArguments)
+{
+  TNutation n = GetNutationAngles(aT, aArguments);
+  SinCosD(n.Epsilon, n.SinEpsilon, n.CosEpsilon);
   return n;
 }
 
@@ -129,10 +133,11 @@ void EclipticToEquatorial(TBodyPosition &aP, const TNutation &aNutation)
   const double beta = aP.EclipticLatitude;
   const double sinEpsilon = aNutation.SinEpsilon;
   const double cosEpsilon = aNutation.CosEpsilon;
-  const double sinBeta = SinD(beta);
-  const double cosBeta = CosD(beta);
-  aP.RightAscension = ArcTan2D(SinD(lambda) * cosEpsilon - sinBeta / cosBeta * sinEpsilon, CosD(lambda));
-  aP.Declination = ArcSinD(sinBeta * cosEpsilon + cosBeta * sinEpsilon * SinD(lambda));
+  double sinBeta = 0, cosBeta = 0, sinLambda = 0, cosLambda = 0;
+  SinCosD(beta, sinBeta, cosBeta);
+  SinCosD(lambda, sinLambda, cosLambda);
+  aP.RightAscension = ArcTan2D(sinLambda * cosEpsilon - sinBeta / cosBeta * sinEpsilon, cosLambda);
+  aP.Declination = ArcSinD(sinBeta * cosEpsilon + cosBeta * sinEpsilon * sinLambda);
 }
 
 void EclipticToEquatorial(TBodyPosition &aP, TDateTime aT)

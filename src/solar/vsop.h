@@ -53,6 +53,11 @@ inline constexpr double kRadiansToDegrees = 180.0 / std::numbers::pi;
 // Trigonometry in degrees; the argument is normalised first.
 inline double SinD(double aX) { return std::sin(Normalize360(aX) * kDegreesToRadians); }
 inline double CosD(double aX) { return std::cos(Normalize360(aX) * kDegreesToRadians); }
+// Both at the cost of one: glibc's sincos gives exactly the values of sin and cos.
+inline void SinCosD(double aX, double &aSin, double &aCos)
+{
+  ::sincos(Normalize360(aX) * kDegreesToRadians, &aSin, &aCos);
+}
 inline double TanD(double aX) { return std::tan(Normalize360(aX) * kDegreesToRadians); }
 inline double ArcTan2D(double aY, double aX) { return std::atan2(aY, aX) * kRadiansToDegrees; }  // (−180, 180]
 inline double ArcSinD(double aX) { return std::asin(aX) * kRadiansToDegrees; }
@@ -91,20 +96,26 @@ struct TNutation {
 TNutation GetNutation(TDateTime aT);
 // Julian centuries from J2000.0, the nutation's time argument.
 double NutationCenturies(TDateTime aT);
-// Sine and cosine of twice the mean longitudes of the Sun (2L☉) and of the Moon (2L☾):
-// the nutation's arguments that grow linearly with time, at TwoSunRate and
-// TwoMoonRate degrees per Julian century.
+// Sine and cosine of the nutation's arguments: twice the mean longitudes of the Sun
+// (2L☉) and of the Moon (2L☾), which grow linearly with time at kTwoSunRate and
+// kTwoMoonRate degrees per Julian century, and the longitude of the Moon's ascending
+// node Ω, which moves at kOmegaRate plus terms in T² and T³ (a few 1e-8° over a day).
 struct TNutationArguments {
   double SinTwoSun = 0;
   double CosTwoSun = 1;
   double SinTwoMoon = 0;
   double CosTwoMoon = 1;
+  double SinOmega = 0;
+  double CosOmega = 1;
 };
 inline constexpr double kTwoSunRate = 2 * 36000.7698;
 inline constexpr double kTwoMoonRate = 2 * 481267.8813;
+inline constexpr double kOmegaRate = -1934.136261;
 TNutationArguments GetNutationArguments(double aCenturies);
 // The nutation at t with those arguments of t already computed.
 TNutation GetNutation(TDateTime aT, const TNutationArguments &aArguments);
+// The same without SinEpsilon and CosEpsilon, for a caller that has them otherwise.
+TNutation GetNutationAngles(TDateTime aT, const TNutationArguments &aArguments);
 void GetNutation(TDateTime aT, double &aDeltaPsi, double &aEpsilon);
 
 // Adds the nutation in longitude to p.EclipticLongitude and fills RightAscension and
