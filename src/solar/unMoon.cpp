@@ -119,7 +119,7 @@ TRiseSet GetSunRiseSet(TDateTime aT, double aLatitude, double aLongitude)
   return RiseSetFromPositions(day, before, today, after, GetSiderealTime(day), aLatitude, aLongitude);
 }
 
-TRiseSet GetDaylight(TDateTime aT, double aLatitude, double aLongitude, TRiseSetFunction aRiseSet)
+TRiseSet GetDaylight(TDateTime aT, double aLatitude, double aLongitude, const TRiseSetFunction &aRiseSet)
 {
   TRiseSet daylight = aRiseSet(aT, aLatitude, aLongitude);
   if (daylight.Set < daylight.Rise) {

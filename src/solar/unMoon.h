@@ -10,6 +10,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // The Sun neither rises nor sets that day (midnight sun or polar night).
 class E_NoRiseSet : public EQueltaError {
 public:
@@ -54,7 +56,7 @@ TRiseSet GetSunRiseSet(TDateTime aT, double aLatitude, double aLongitude);
 TRiseSet RiseSetFromPositions(TDateTime aDay, const TBodyPosition &aBefore,
                               const TBodyPosition &aToday, const TBodyPosition &aAfter,
                               double aSiderealTime, double aLatitude, double aLongitude);
-using TRiseSetFunction = TRiseSet (*)(TDateTime aT, double aLatitude, double aLongitude);
+using TRiseSetFunction = std::function<TRiseSet(TDateTime aT, double aLatitude, double aLongitude)>;
 
 // The sunrise of the day of t and the sunset that ends that daylight. Far from
 // Greenwich the rise and set of one UT day belong to two different local days (the
@@ -62,7 +64,7 @@ using TRiseSetFunction = TRiseSet (*)(TDateTime aT, double aLatitude, double aLo
 // Greenwich and the morning from the previous UT day for a site east of it (midway
 // between the two days' events when that one has drifted across 0 h UT).
 TRiseSet GetDaylight(TDateTime aT, double aLatitude, double aLongitude,
-                     TRiseSetFunction aRiseSet = GetSunRiseSet);
+                     const TRiseSetFunction &aRiseSet = GetSunRiseSet);
 
 TDateTime SunriseTime(TDateTime aT, double aLatitude, double aLongitude);
 TDateTime SunsetTime(TDateTime aT, double aLatitude, double aLongitude);

@@ -1,7 +1,6 @@
 #include "solar/unSunPath.h"
 
 #include "solar/unMoon.h"
-#include "solar/unSunTrack.h"
 
 #include <cmath>
 
@@ -20,7 +19,11 @@ void TSunPath::Follow(TDateTime aDay, double aLatitude, double aLongitude)
 {
   FDay = aDay;
   FSamples = 0;
-  const TRiseSet riseSet = GetDaylight(aDay, aLatitude, aLongitude, TrackedRiseSet);
+  if (!FDaily || FDaily->Latitude() != aLatitude || FDaily->Longitude() != aLongitude)
+    FDaily.emplace(aLatitude, aLongitude);
+  const TRiseSet riseSet = GetDaylight(aDay, aLatitude, aLongitude, [this](TDateTime aT, double, double) {
+    return FDaily->RiseSet(aT);
+  });
   FStart = IncMinute(riseSet.Rise, kStepMinutes);
   FFinish = IncMinute(riseSet.Set, -kStepMinutes);
 

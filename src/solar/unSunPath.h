@@ -6,8 +6,10 @@
 
 #include "platform/DateUtils.h"
 #include "solar/unRayonnement.h"
+#include "solar/unSunTrack.h"
 
 #include <array>
+#include <optional>
 
 class TSunPath {
 public:
@@ -15,7 +17,9 @@ public:
   static constexpr int kMaxSamples = 289;
 
   // Follows the Sun over the daylight of aDay at the place (latitude and west-positive
-  // longitude, degrees). Raises E_NoRiseSet, the path then being empty.
+  // longitude, degrees). Raises E_NoRiseSet, the path then being empty. Following the
+  // days of a run one after the other at one place carries the daily positions of the
+  // rise and set from one day to the next.
   void Follow(TDateTime aDay, double aLatitude, double aLongitude);
 
   TDateTime Day() const { return FDay; }
@@ -26,6 +30,7 @@ public:
   const TSunLight &Light(int aSample) const { return FLight[static_cast<std::size_t>(aSample)]; }
 
 private:
+  std::optional<TDailySunPositions> FDaily;  // of the place last followed
   TDateTime FDay = 0;
   TDateTime FStart = 0;
   TDateTime FFinish = 0;

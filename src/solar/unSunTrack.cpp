@@ -115,11 +115,20 @@ void TSunTrack::Locate(TDateTime aT, const TSums &aSums)
   EquatorialToHorizontalAt(FPosition, FLatitude, FLongitude, GetSiderealTime(aT, nutation));
 }
 
-TRiseSet TrackedRiseSet(TDateTime aT, double aLatitude, double aLongitude)
+namespace {
+
+const TSeriesStep &OneDayStep()
 {
   static const TSeriesStep kOneDay(1.0);
+  return kOneDay;
+}
+
+}  // namespace
+
+TRiseSet TrackedRiseSet(TDateTime aT, double aLatitude, double aLongitude)
+{
   const TDateTime day = std::trunc(aT);
-  TSunTrack track(aLatitude, aLongitude, kOneDay);
+  TSunTrack track(aLatitude, aLongitude, OneDayStep());
   track.Start(day - 1);
   const TBodyPosition before = track.Position();
   track.Next(day);
@@ -127,4 +136,34 @@ TRiseSet TrackedRiseSet(TDateTime aT, double aLatitude, double aLongitude)
   track.Next(day + 1);
   return RiseSetFromPositions(day, before, today, track.Position(), GetSiderealTime(day),
                               aLatitude, aLongitude);
+}
+
+TDailySunPositions::TDailySunPositions(double aLatitude, double aLongitude)
+    : FLatitude(aLatitude), FLongitude(aLongitude), FTrack(aLatitude, aLongitude, OneDayStep())
+{
+}
+
+TBodyPosition TDailySunPositions::At(TDateTime aDay)
+{
+  for (const TDayPosition &kept : FKept)
+    if (kept.Day == aDay)
+      return kept.Position;
+  if (FStarted && aDay == FTrackDay + 1)
+    FTrack.Next(aDay);
+  else
+    FTrack.Start(aDay);
+  FStarted = true;
+  FTrackDay = aDay;
+  FKept[FNext] = {aDay, FTrack.Position()};
+  FNext = (FNext + 1) % FKept.size();
+  return FTrack.Position();
+}
+
+TRiseSet TDailySunPositions::RiseSet(TDateTime aT)
+{
+  const TDateTime day = std::trunc(aT);
+  const TBodyPosition before = At(day - 1);
+  const TBodyPosition today = At(day);
+  const TBodyPosition after = At(day + 1);
+  return RiseSetFromPositions(day, before, today, after, GetSiderealTime(day), FLatitude, FLongitude);
 }

@@ -14,6 +14,7 @@
 #include "solar/vsopEarthTable.h"
 
 #include <array>
+#include <limits>
 
 using TTermValues = std::array<double, kVSOPEarthTermTotal>;
 
@@ -62,3 +63,31 @@ private:
 // GetSunRiseSet with the three daily Sun positions taken one day apart on the series'
 // recurrences; for the daylight of simulated days.
 TRiseSet TrackedRiseSet(TDateTime aT, double aLatitude, double aLongitude);
+
+// The same for the days of a run at one place: the Sun's positions at 0 h UT are kept
+// for the last few days and the track moves on by one day for the next, so consecutive
+// days cost one step each instead of a fresh evaluation of the series.
+class TDailySunPositions {
+public:
+  TDailySunPositions(double aLatitude, double aLongitude);
+
+  double Latitude() const { return FLatitude; }
+  double Longitude() const { return FLongitude; }
+  // The rise and set of the day of aT, as TrackedRiseSet gives them.
+  TRiseSet RiseSet(TDateTime aT);
+
+private:
+  struct TDayPosition {
+    TDateTime Day = std::numeric_limits<double>::quiet_NaN();  // none yet
+    TBodyPosition Position;
+  };
+  TBodyPosition At(TDateTime aDay);
+
+  double FLatitude;
+  double FLongitude;
+  TSunTrack FTrack;
+  bool FStarted = false;
+  TDateTime FTrackDay = 0;       // where the track stands once started
+  std::array<TDayPosition, 4> FKept;  // the last days reached, the oldest replaced first
+  std::size_t FNext = 0;
+};
