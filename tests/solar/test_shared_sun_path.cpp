@@ -1,0 +1,142 @@
+// A year run follows the Sun once per place and day and carries the rise and set from
+// one day to the next; every day of it must still equal the plain evaluation of each
+// sample of each installation (Sun position, sky position and irradiance afresh) to
+// within 1e-9 relative, at places north and south of the equator and far from Greenwich.
+
+#include "solar/SimulationRun.h"
+#include "solar/unPVSite.h"
+#include "WorkedPlane.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+constexpr double kTenMinutes = 10.0 / 1440.0;
+
+std::unique_ptr<TPVSite> Installation(int aID, double aLatitude, double aLongitude, int aOrientation,
+                                      int aInclinaison, double aPuissance)
+{
+  auto site = std::make_unique<TPVSite>(aID);
+  TGPSPosition position = WorkedPlane();
+  position.Latitude = aLatitude;
+  position.Longitude = aLongitude;
+  position.Orientation = aOrientation;
+  position.Inclinaison = aInclinaison;
+  site->SetPosition(position);
+  site->SetNoct(45);
+  site->SetTempCoeffPuissance(-0.45);
+  site->SetPuissance(aPuissance);
+  site->SetRendementOnduleur(94);
+  site->SetPuissanceOnduleurACMax(0.8 * aPuissance);
+  site->SetUsePOnduleurACMax(true);
+  site->SetArrayTemperature({2, 4, 9, 12, 16, 20, 23, 22, 18, 13, 7, 3});
+  site->SetArrayHR({80, 76, 70, 68, 66, 62, 58, 60, 66, 74, 79, 82});
+  site->SetUseArrayTemp(true);
+  site->SetUseArrayHR(true);
+  return site;
+}
+
+struct TPlainDay {
+  double Irradiance = 0, Puissance = 0, TempCoeff = 1, Energie = 0;
+};
+
+// One installation's day evaluated sample by sample through the plain routines, its
+// climate held at the day's start as the day simulation holds it.
+TPlainDay PlainDay(TPVSite aSite, TDateTime aDay)
+{
+  double g = 0, p = 0, k = 0;
+  aSite.GetDataForATime(aDay, g, p, k);
+  aSite.SetMeanTemp(aSite.MeanTemp());
+  aSite.SetHR(aSite.HR());
+  const TRiseSet daylight = GetDaylight(aDay, aSite.Position().Latitude, aSite.Position().Longitude);
+  const TDateTime start = daylight.Rise + kTenMinutes;
+  const TDateTime finish = daylight.Set - kTenMinutes;
+  TPlainDay day;
+  int samples = 0;
+  TDateTime t = start;
+  do {
+    aSite.GetDataForATime(t, g, p, k);
+    day.Irradiance = std::max(day.Irradiance, g);
+    day.Puissance = std::max(day.Puissance, p);
+    day.TempCoeff = std::min(day.TempCoeff, k);
+    day.Energie += p / 6000;
+    ++samples;
+    t = start + samples * kTenMinutes;
+  } while (t <= finish);
+  return day;
+}
+
+void ExpectRelativelyEqual(double aFast, double aPlain, const char *aWhat)
+{
+  EXPECT_LE(std::abs(aFast - aPlain), 1e-9 * std::abs(aPlain)) << aWhat;
+}
+
+TEST(SharedSunPath, YearRunEqualsThePlainEvaluationOfEveryDay)
+{
+  // Three planes share the place of the worked site, one is alone in the southern
+  // hemisphere and one far west of Greenwich, where the day's set falls on the next UT day.
+  std::vector<std::unique_ptr<TPVSite>> sites;
+  sites.push_back(Installation(1, 43.6, -6.394167, 0, 20, 3000));
+  sites.push_back(Installation(2, 43.6, -6.394167, -60, 35, 1500));
+  sites.push_back(Installation(3, 43.6, -6.394167, 90, 90, 800));
+  sites.push_back(Installation(4, -33.9, -18.4, 180, 25, 2000));
+  sites.push_back(Installation(5, 34.0, 118.2, 10, 30, 2500));
+  std::vector<TPVSite *> group;
+  double totalPuissance = 0;
+  for (const auto &site : sites) {
+    group.push_back(site.get());
+    totalPuissance += site->Puissance();
+  }
+  for (TPVSite *site : group)
+    site->SetRatioPuissance(totalPuissance);
+
+  TSimulationPeriod period;
+  period.Interval = TTimeInterval::tiYear;
+  period.Date = EncodeDate(2012, 5, 1);
+  TSimulationResult run;
+  RunSimulation(group, period, run);
+  ASSERT_EQ(run.Rows.size(), 366u);
+
+  for (const TSimulationRow &row : run.Rows) {
+    SCOPED_TRACE(testing::Message() << "day " << DayOfTheYear(row.Date));
+    TSimulationRow plain;
+    for (const auto &site : sites) {
+      const TPlainDay day = PlainDay(*site, row.Date);
+      plain.Irradiance += day.Irradiance * site->RatioPuissance();
+      plain.PuissanceAC += day.Puissance;
+      plain.TempCoeff += day.TempCoeff * site->RatioPuissance();
+      plain.Energie += day.Energie;
+    }
+    ExpectRelativelyEqual(row.Irradiance, plain.Irradiance, "irradiance");
+    ExpectRelativelyEqual(row.PuissanceAC, plain.PuissanceAC, "power");
+    ExpectRelativelyEqual(row.TempCoeff, plain.TempCoeff, "temperature factor");
+    ExpectRelativelyEqual(row.Energie, plain.Energie, "energy");
+    if (HasFailure())
+      return;
+  }
+}
+
+TEST(SharedSunPath, CarriedRiseAndSetEqualThePlainOnesOverAYear)
+{
+  const struct {
+    double Latitude, Longitude;
+  } places[] = {{43.6, -6.394167}, {-33.9, -18.4}, {64.0, 20.0}, {21.3, 157.8}, {-36.8, -174.8}};
+  for (const auto &place : places) {
+    SCOPED_TRACE(testing::Message() << place.Latitude << " " << place.Longitude);
+    TDailySunPositions daily(place.Latitude, place.Longitude);
+    for (TDateTime day = EncodeDate(2023, 1, 1); day <= EncodeDate(2023, 12, 31); day += 1) {
+      const TRiseSet plain = GetDaylight(day, place.Latitude, place.Longitude);
+      const TRiseSet carried = GetDaylight(day, place.Latitude, place.Longitude,
+                                           [&](TDateTime aT, double, double) { return daily.RiseSet(aT); });
+      // 1e-9 of a day is 86 µs; the two differ by rounding only.
+      ASSERT_NEAR(carried.Rise, plain.Rise, 1e-9) << day;
+      ASSERT_NEAR(carried.Set, plain.Set, 1e-9) << day;
+    }
+  }
+}
+
+}  // namespace
