@@ -54,11 +54,12 @@ void RunDay(const std::vector<TPVSite *> &aGroup, const TSimulationPeriod &aPeri
   ShadeDay(aGroup, aPeriod, aPeriod.Date);
   // The Sun is followed along the day's samples once per place.
   const TPlaces places = GroupByPlace(aGroup);
-  const TSeriesStep step(kDayStepMinutes / kMinutesPerDay);
+  // The rotation of the series over one step, the same for every day run.
+  static const TSeriesStep kStep(kDayStepMinutes / kMinutesPerDay);
   std::vector<TSunTrack> tracks;
   tracks.reserve(places.Places.size());
   for (const TGPSPosition &place : places.Places)
-    tracks.emplace_back(place.Latitude, place.Longitude, step);
+    tracks.emplace_back(place.Latitude, place.Longitude, kStep);
   std::vector<TSunLight> lights(places.Places.size());
   // Each installation's climate is that of the UT day of the sample.
   std::vector<TPVSite::TDayClimate> climates(aGroup.size());
