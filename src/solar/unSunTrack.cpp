@@ -102,9 +102,9 @@ void TSunTrack::Locate(TDateTime aT, const TSums &aSums)
   series.R = CombineVSOPSeries(aSums[static_cast<int>(TVSOPCoordinate::Radius)], tau);
 
   TNutation nutation = GetNutationAngles(aT, FNutation);
-  // The obliquity moves by less than 1e-4 rad in a year: its sine and cosine follow from
-  // those at the start by the addition formulas, with the small angle's own to its
-  // fourth power (exact to rounding).
+  // The obliquity moves by a few arcseconds over a year: its sine and cosine follow from
+  // those at the start by the addition formulas, the sine and cosine of the small change
+  // d from their series up to d⁴ (exact to rounding while |d| < 1e-3 rad).
   const double d = (nutation.Epsilon - FStartNutation.Epsilon) * kDegreesToRadians;
   const double d2 = d * d;
   const double sinD = d * (1 - d2 / 6);
