@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -43,8 +44,8 @@ double MeasureReference()
     benchmark::DoNotOptimize(SinCosPairs());
     run = ThreadCpuSeconds() - start;
   }
-  // Other work on the machine only ever slows a run down: the fastest is the truest.
-  return *std::min_element(runs.begin(), runs.end());
+  std::nth_element(runs.begin(), runs.begin() + runs.size() / 2, runs.end());
+  return runs[runs.size() / 2];
 }
 
 // The reference itself, so that every program's output shows the yardstick it used.
@@ -86,8 +87,17 @@ bool ConsoleFormatAsked(int aArgc, char **aArgv)
 
 double ReferenceSeconds()
 {
-  static const double kSeconds = MeasureReference();
-  return kSeconds;
+  // Timed again once the last timing is a few seconds old, so that the reference follows
+  // the load of a shared machine as the benchmarks do.
+  constexpr auto kLifetime = std::chrono::seconds(3);
+  static double seconds = 0;
+  static std::chrono::steady_clock::time_point timed;
+  const auto now = std::chrono::steady_clock::now();
+  if (seconds == 0 || now - timed > kLifetime) {
+    seconds = MeasureReference();
+    timed = std::chrono::steady_clock::now();
+  }
+  return seconds;
 }
 
 void ReportAgainstReference(benchmark::State &aState)

@@ -5,8 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
-// CPU seconds of one reference run on this machine, now: the fastest of a few runs,
-// timed once per program on first use.
+// CPU seconds of one reference run on this machine, now: the median of five runs, timed
+// on first use and again whenever the last timing is more than a few seconds old.
 double ReferenceSeconds();
 
 // Sets aState.counters["x_ref"]: the CPU time of one iteration divided by the reference.
