@@ -1,6 +1,7 @@
 // The main window: starting the program on the shipped catalogues with a demonstration
 // site, opening the installation dialog, and a search keystroke in its module list.
 
+#include "BenchReference.h"
 #include "DemoDatabase.h"
 #include "app/CatalogueCombo.h"
 #include "app/Program.h"
@@ -46,6 +47,7 @@ void BM_StartProgram(benchmark::State &aState)
     program.reset();
     aState.ResumeTiming();
   }
+  ReportAgainstReference(aState);
 }
 BENCHMARK(BM_StartProgram)->Unit(benchmark::kMillisecond);
 
@@ -66,6 +68,7 @@ void BM_OpenInstallationDialog(benchmark::State &aState)
     aState.ResumeTiming();
   }
   program.Window().close();
+  ReportAgainstReference(aState);
 }
 BENCHMARK(BM_OpenInstallationDialog)->Unit(benchmark::kMillisecond);
 
@@ -89,6 +92,7 @@ void BM_ModuleSearchKeystroke(benchmark::State &aState)
   }
   aState.counters["matches"] = search.completionCount();
   program.Window().close();
+  ReportAgainstReference(aState);
 }
 BENCHMARK(BM_ModuleSearchKeystroke)->Unit(benchmark::kMillisecond);
 }  // namespace
@@ -98,8 +102,5 @@ int main(int argc, char **argv)
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   TFormOpenBase::SetPausesSkipped(true);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return RunBenchmarks(argc, argv);
 }
