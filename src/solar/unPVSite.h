@@ -9,6 +9,7 @@
 #include "solar/unSunPath.h"
 
 #include <array>
+#include <limits>
 
 class TPVSite {
 public:
@@ -65,7 +66,7 @@ public:
   // What the irradiance and the cell temperature draw from the climate of one day (UT):
   // the same for every instant of that day.
   struct TDayClimate {
-    TDateTime Day = -1;           // the date it holds for
+    TDateTime Day = std::numeric_limits<double>::quiet_NaN();  // the date it holds for; none yet
     double AirTemperature = 0;    // °C
     TIrradianceSetting Setting;
   };
