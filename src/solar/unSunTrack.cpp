@@ -60,7 +60,8 @@ void TSunTrack::Start(TDateTime aT)
 void TSunTrack::Next(TDateTime aT)
 {
   // Rotate every term (independent, so the compiler may process them in pairs), then
-  // sum each series with two partial sums.
+  // sum each series with four partial sums, so that the additions need not wait on one
+  // another.
   const double *__restrict stepCos = FStep.FCos.data();
   const double *__restrict stepSin = FStep.FSin.data();
   double *__restrict c = FCos.data();
@@ -76,15 +77,17 @@ void TSunTrack::Next(TDateTime aT)
     for (int power = 0; power < 6; ++power) {
       const TVSOPSeriesRange range = FStep.FRanges[coordinate][power];
       const int end = range.First + range.Count;
-      double even = 0, odd = 0;
+      double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
       int i = range.First;
-      for (; i + 1 < end; i += 2) {
-        even += amplitude[i] * c[i];
-        odd += amplitude[i + 1] * c[i + 1];
+      for (; i + 3 < end; i += 4) {
+        s0 += amplitude[i] * c[i];
+        s1 += amplitude[i + 1] * c[i + 1];
+        s2 += amplitude[i + 2] * c[i + 2];
+        s3 += amplitude[i + 3] * c[i + 3];
       }
-      if (i < end)
-        even += amplitude[i] * c[i];
-      sums[coordinate][power] = even + odd;
+      for (; i < end; ++i)
+        s0 += amplitude[i] * c[i];
+      sums[coordinate][power] = (s0 + s1) + (s2 + s3);
     }
   const TNutationArguments &step = FStep.FNutation;
   Rotate(FNutation.SinTwoSun, FNutation.CosTwoSun, step.SinTwoSun, step.CosTwoSun);
