@@ -102,8 +102,8 @@ double ReferenceSeconds()
 
 void ReportAgainstReference(benchmark::State &aState)
 {
-  // A rate counter is divided by the run's CPU time and multiplied by its iterations;
-  // inverted, that is the CPU time of one iteration over the reference.
+  // A rate counter is divided by the run's time and multiplied by its iterations;
+  // inverted, that is the time of one iteration over the reference.
   aState.counters["x_ref"] = benchmark::Counter(
       ReferenceSeconds(), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }

@@ -9,8 +9,8 @@
 // on first use and again whenever the last timing is more than a few seconds old.
 double ReferenceSeconds();
 
-// Sets aState.counters["x_ref"]: the CPU time of one iteration divided by the reference.
-// Called after the timing loop.
+// Sets aState.counters["x_ref"]: the time of one iteration divided by the reference (CPU
+// time, or wall time for a benchmark timed in real time). Called after the timing loop.
 void ReportAgainstReference(benchmark::State &aState);
 
 // Runs the benchmarks the command line selects, as BENCHMARK_MAIN does; on the console,

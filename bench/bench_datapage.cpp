@@ -2,6 +2,7 @@
 // keystroke in its filter, and an evaluation up to the diagram shown. Each must feel
 // immediate (under 50 ms). Run by hand: build-*/bin/bench_datapage
 
+#include "BenchReference.h"
 #include "app/CatalogueBox.h"
 #include "app/DBGrid.h"
 #include "app/EvaluationPanel.h"
@@ -63,6 +64,7 @@ void BM_SortModulesByPower(benchmark::State &aState)
   }
   grid.sortByColumn(-1, Qt::AscendingOrder);
   aState.counters["rows"] = grid.model()->rowCount();
+  ReportAgainstReference(aState);
 }
 BENCHMARK(BM_SortModulesByPower)->Unit(benchmark::kMillisecond);
 
@@ -76,6 +78,7 @@ void BM_SortModulesByName(benchmark::State &aState)
     ascending = !ascending;
   }
   grid.sortByColumn(-1, Qt::AscendingOrder);
+  ReportAgainstReference(aState);
 }
 BENCHMARK(BM_SortModulesByName)->Unit(benchmark::kMillisecond);
 
@@ -95,6 +98,7 @@ void BM_FilterKeystroke(benchmark::State &aState)
   }
   filter.clear();
   grid.sortByColumn(-1, Qt::AscendingOrder);
+  ReportAgainstReference(aState);
 }
 BENCHMARK(BM_FilterKeystroke)->Arg(0)->Arg(1)->ArgName("sorted")->Unit(benchmark::kMillisecond);
 
@@ -110,6 +114,7 @@ void BM_EvaluationShown(benchmark::State &aState)
     benchmark::DoNotOptimize(panel.Evaluate());
     QApplication::processEvents();  // the image repainted
   }
+  ReportAgainstReference(aState);
 }
 BENCHMARK(BM_EvaluationShown)->Unit(benchmark::kMillisecond);
 
@@ -122,6 +127,7 @@ void BM_NextModuleEvaluated(benchmark::State &aState)
     grid.setCurrentIndex(grid.model()->index(row++ % 200, 0));
     QApplication::processEvents();
   }
+  ReportAgainstReference(aState);
 }
 BENCHMARK(BM_NextModuleEvaluated)->Unit(benchmark::kMillisecond);
 
@@ -131,8 +137,5 @@ int main(int argc, char **argv)
 {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return RunBenchmarks(argc, argv);
 }

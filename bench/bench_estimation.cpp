@@ -2,6 +2,7 @@
 // drawn, and a year up to the chart drawn for one installation and for a site of ten,
 // with the longest time the window's event loop went without turning meanwhile.
 
+#include "BenchReference.h"
 #include "app/EstimationChart.h"
 #include "app/PageInstallation.h"
 #include "app/PanelEstimation.h"
@@ -153,6 +154,7 @@ void BM_ClickOnADay(benchmark::State &aState)
   for (auto _ : aState)
     window.ClickDay(QDate(2010, 6, 1 + day++ % 30));
   aState.counters["points"] = window.Panel().ChartEstimation->PointCount();
+  ReportAgainstReference(aState);
 }
 BENCHMARK(BM_ClickOnADay)->Unit(benchmark::kMillisecond);
 
@@ -165,6 +167,7 @@ void YearRun(benchmark::State &aState, int aInstallations)
     stall = std::max(stall, window.RunYear());
   aState.counters["points"] = window.Panel().ChartEstimation->PointCount();
   aState.counters["max_stall_ms"] = stall;
+  ReportAgainstReference(aState);
 }
 
 void BM_YearRun(benchmark::State &aState) { YearRun(aState, 1); }
@@ -179,8 +182,5 @@ int main(int argc, char **argv)
 {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return RunBenchmarks(argc, argv);
 }
