@@ -2,6 +2,7 @@
 // rebuilt and refilled for eighteen years of measured production. Run by hand:
 // build-*/bin/bench_production
 
+#include "BenchReference.h"
 #include "app/PageProduction.h"
 #include "app/Program.h"
 #include "app/TipsDialog.h"
@@ -72,6 +73,7 @@ void BM_SwitchInstallationOnProductionPage(benchmark::State &aState)
     // Until the window has laid out and painted what changed.
     QCoreApplication::processEvents();
   }
+  ReportAgainstReference(aState);
 }
 BENCHMARK(BM_SwitchInstallationOnProductionPage)->Unit(benchmark::kMillisecond);
 }  // namespace
@@ -80,8 +82,5 @@ int main(int argc, char **argv)
 {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return RunBenchmarks(argc, argv);
 }
