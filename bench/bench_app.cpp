@@ -96,11 +96,3 @@ void BM_ModuleSearchKeystroke(benchmark::State &aState)
 }
 BENCHMARK(BM_ModuleSearchKeystroke)->Unit(benchmark::kMillisecond);
 }  // namespace
-
-int main(int argc, char **argv)
-{
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  TFormOpenBase::SetPausesSkipped(true);
-  return RunBenchmarks(argc, argv);
-}

@@ -132,10 +132,3 @@ void BM_NextModuleEvaluated(benchmark::State &aState)
 BENCHMARK(BM_NextModuleEvaluated)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char **argv)
-{
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  return RunBenchmarks(argc, argv);
-}

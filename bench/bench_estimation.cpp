@@ -177,10 +177,3 @@ void BM_YearRunTenInstallations(benchmark::State &aState) { YearRun(aState, 10);
 BENCHMARK(BM_YearRunTenInstallations)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
-
-int main(int argc, char **argv)
-{
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  return RunBenchmarks(argc, argv);
-}

@@ -77,10 +77,3 @@ void BM_SwitchInstallationOnProductionPage(benchmark::State &aState)
 }
 BENCHMARK(BM_SwitchInstallationOnProductionPage)->Unit(benchmark::kMillisecond);
 }  // namespace
-
-int main(int argc, char **argv)
-{
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  return RunBenchmarks(argc, argv);
-}
