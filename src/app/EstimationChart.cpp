@@ -51,7 +51,7 @@ QString TitleAsHtml(const QString &aTitle)
 TEstimationChart::TEstimationChart(QWidget *aParent)
     : QWidget(aParent),
       FChart(new QChart),
-      FView(new QChartView(this)),
+      FView(new QChartView(FChart, this)),
       FLegend(new QLabel(this)),
       FAxisTime(new QCategoryAxis),
       FAxisLeft(new QValueAxis),
@@ -83,7 +83,6 @@ TEstimationChart::TEstimationChart(QWidget *aParent)
     series->attachAxis(OnLeftAxis(i) ? FAxisLeft : FAxisRight);
     FSeries[static_cast<std::size_t>(i)] = series;
   }
-  FView->setChart(FChart);
   FView->setRenderHint(QPainter::Antialiasing);
   FLegend->setTextFormat(Qt::RichText);
   FLegend->setWordWrap(true);

@@ -59,6 +59,8 @@ TFrameProduction::TFrameProduction(QWidget *aParent)
   FChart->setTitle(FTitle);
   FChart->legend()->setAlignment(Qt::AlignBottom);
   FChart->legend()->setVisible(true);
+  // The view made its own chart, which it gives up without deleting.
+  delete chartView->chart();
   chartView->setChart(FChart);
   chartView->setMouseTracking(true);
   chartView->viewport()->setMouseTracking(true);
