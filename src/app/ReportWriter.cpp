@@ -157,7 +157,7 @@ void AddPVGis(TReportLayout &aLayout, const TInstallationReport &aReport)
   table.Rows.push_back(MonthRow(QStringLiteral("kWh"), *aReport.PVGisMonths));
   aLayout.AddTable(table);
   const TMonthFigures months = *aReport.PVGisMonths;
-  aLayout.AddDrawing(kChartHeight * 0.8,
+  aLayout.AddDrawing(kChartHeight * 0.7,
                      [months](QPainter &aPainter, const QRectF &aRect) { PaintPVGisChart(aPainter, aRect, months); });
   aLayout.AddParagraph(QStringLiteral("Source : PVGIS © European Union. L'estimation PVGIS tient compte du climat "
                                       "local moyen (nuages compris) et des pertes usuelles d'une installation."),

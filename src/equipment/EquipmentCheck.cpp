@@ -1,7 +1,7 @@
 #include "equipment/EquipmentCheck.h"
 
 #include "equipment/FloatChecks.h"
-#include "platform/DelphiFormat.h"
+#include "equipment/dmDataEquipment.h"
 #include "platform/Numbers.h"
 #include "shell/DataSetGuards.h"
 #include "shell/ModuleFields.h"
@@ -96,8 +96,6 @@ bool CheckEquipment(TdtmData &aData, int aModuleID, int aOnduleurID, int aNbModu
   const double puissance =
       static_cast<double>(aCheck.ModulesPerOnduleur) *
       static_cast<double>(RoundHalfEven(aData.cdsModule->FieldByName(ModuleField::kPuissance).AsFloat()));
-  aCheck.RapportPuissance = FormatArgs(
-      QStringLiteral("Rapport de puissance DC du PV sur l'onduleur : %.0f%% du nominal, %.0f%% du max."),
-      check.GetRapportPuissance(puissance, true), check.GetRapportPuissance(puissance, false));
+  aCheck.RapportPuissance = RapportPuissanceText(check, puissance);
   return true;
 }
