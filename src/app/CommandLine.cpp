@@ -5,7 +5,18 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
-void ProcessCommandLine(int aArgc, char **aArgv)
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+[[noreturn]] void Fail(const QString &aMessage)
+{
+  std::fputs(qPrintable(aMessage + QLatin1Char('\n')), stderr);
+  std::exit(2);
+}
+}  // namespace
+
+std::optional<TReportRequest> ProcessCommandLine(int aArgc, char **aArgv)
 {
   // A plain core application: answering --version must not need a display.
   QCoreApplication application(aArgc, aArgv);
@@ -17,10 +28,35 @@ void ProcessCommandLine(int aArgc, char **aArgv)
       QStringLiteral("Estimation de production QUELTA : installations photovoltaïques raccordées au réseau."));
   const QCommandLineOption help = parser.addHelpOption();
   const QCommandLineOption version = parser.addVersionOption();
+  const QCommandLineOption report(QStringLiteral("report"),
+                                  QStringLiteral("Écrit le rapport PDF de l'installation ID, sans fenêtre."),
+                                  QStringLiteral("ID"));
+  const QCommandLineOption output(QStringLiteral("output"), QStringLiteral("Fichier PDF du rapport."),
+                                  QStringLiteral("FICHIER"));
+  const QCommandLineOption dataFolder(
+      QStringLiteral("data-folder"),
+      QStringLiteral("Dossier des tables (Data.cds…) ; par défaut le dossier Data du programme."),
+      QStringLiteral("DOSSIER"));
+  parser.addOptions({report, output, dataFolder});
   // Other options (-platform, -style, ...) belong to the window system and are left to it.
   parser.parse(QCoreApplication::arguments());
   if (parser.isSet(help))
     parser.showHelp(0);
   if (parser.isSet(version))
     parser.showVersion();
+  if (!parser.isSet(report)) {
+    if (parser.isSet(output) || parser.isSet(dataFolder))
+      Fail(QStringLiteral("Les options --output et --data-folder ne servent qu'avec --report."));
+    return std::nullopt;
+  }
+  TReportRequest request;
+  bool number = false;
+  request.ID = parser.value(report).toInt(&number);
+  if (!number)
+    Fail(QStringLiteral("L'installation doit être donnée par son numéro : --report %1").arg(parser.value(report)));
+  request.Output = parser.value(output);
+  if (request.Output.isEmpty())
+    Fail(QStringLiteral("Indiquez le fichier du rapport : --output FICHIER.pdf"));
+  request.DataFolder = parser.value(dataFolder);
+  return request;
 }

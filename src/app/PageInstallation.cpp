@@ -34,6 +34,7 @@ TPageInstallation::TPageInstallation(TdtmData &aData, QWidget *aParent)
       pPosition(new TPositionPanel(gbInstallation)),
       bAide(new QPushButton(QStringLiteral("Aide"), gbInstallation)),
       bPVGis(new QPushButton(QStringLiteral("Estimation de production PVGis "), gbInstallation)),
+      bReport(new QPushButton(QStringLiteral("Rapport PDF"), gbInstallation)),
       cbSingleSite(new QCheckBox(QStringLiteral("Visualiser qu'un seul site"), gbInstallation)),
       splitter(new QSplitter(Qt::Vertical, this)),
       pEstimation(new TPanelEstimation(aData, *pPosition))
@@ -45,8 +46,9 @@ TPageInstallation::TPageInstallation(TdtmData &aData, QWidget *aParent)
   bAide->setToolTip(QStringLiteral("Aide au démarrage"));
   bPVGis->setToolTip(QStringLiteral(
       "Obtention des estimations de production minimale (hypothèse basse) et température avec PVGis"));
+  bReport->setToolTip(QStringLiteral("Rapport de l'installation (ou du site) à remettre au client, en PDF"));
   // Enabled once there is an installation to work on.
-  for (QWidget *control : std::initializer_list<QWidget *>{bPVGis, bEdit, bDelete, cbSingleSite})
+  for (QWidget *control : std::initializer_list<QWidget *>{bPVGis, bReport, bEdit, bDelete, cbSingleSite})
     control->setEnabled(false);
   cbSingleSite->setToolTip(QStringLiteral("Regroupe le calcul sur un site"));
 
@@ -60,6 +62,7 @@ TPageInstallation::TPageInstallation(TdtmData &aData, QWidget *aParent)
   side->addWidget(pPosition);
   side->addWidget(bAide);
   side->addWidget(bPVGis);
+  side->addWidget(bReport);
   side->addWidget(cbSingleSite);
   side->addStretch();
   auto *list = new QVBoxLayout;

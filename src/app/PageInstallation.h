@@ -35,6 +35,7 @@ public:
   TPositionPanel *pPosition;
   QPushButton *bAide;
   QPushButton *bPVGis;
+  QPushButton *bReport;
   QCheckBox *cbSingleSite;
   QSplitter *splitter;
   TPanelEstimation *pEstimation;

@@ -1,8 +1,10 @@
-// Program entry: the command line, then the program's objects and the event loop.
+// Program entry: the command line (which may ask for a report without a window), then
+// the program's objects and the event loop.
 
 #include "app/CommandLine.h"
 #include "app/Program.h"
 #include "app/QtUserDialogs.h"
+#include "app/ReportCommand.h"
 #include "app/QueltaApplication.h"
 #include "app/frmMain.h"
 #include "shell/dmData.h"
@@ -11,7 +13,8 @@
 
 int main(int argc, char **argv)
 {
-  ProcessCommandLine(argc, argv);
+  if (const std::optional<TReportRequest> report = ProcessCommandLine(argc, argv))
+    return RunReportCommand(*report, argc, argv);
   TQueltaApplication app(argc, argv);
   TQueltaApplication::setApplicationName(QStringLiteral("QUELTA_Prod"));
   TQueltaApplication::setApplicationVersion(ProgramFileVersion());

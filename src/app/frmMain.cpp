@@ -6,6 +6,7 @@
 #include "app/PageProduction.h"
 #include "app/PanelEstimation.h"
 #include "app/PositionPanel.h"
+#include "app/ReportAction.h"
 #include "app/frmOpenBase.h"
 #include "platform/ClientDataSet.h"
 #include "platform/QueltaError.h"
@@ -38,7 +39,8 @@ TFormMain::TFormMain(TdtmData &aData, const QString &aApplicationPath, THTTPSCon
       FPages(new QTabWidget(this)),
       FPageInstallation(new TPageInstallation(aData)),
       FPageProduction(new TPageProduction(aData)),
-      FPageData(new TPageData(aData))
+      FPageData(new TPageData(aData)),
+      FReportAction(new TReportAction(aData, this))
 {
   setWindowTitle(kCaption);
   FData.SetApplicationPath(FApplicationPath);
@@ -103,7 +105,7 @@ void TFormMain::UpdateData(bool aScroll)
   TClientDataSet &installations = *FData.cdsData;
   const bool any = installations.Active() && installations.RecordCount() > 0;
   for (QWidget *control :
-       std::initializer_list<QWidget *>{FPageInstallation->cbSingleSite, FPageInstallation->bPVGis,
+       std::initializer_list<QWidget *>{FPageInstallation->cbSingleSite, FPageInstallation->bPVGis, FPageInstallation->bReport,
                                         FPageInstallation->bDelete, FPageInstallation->bEdit,
                                         FPageProduction->bImportBDPV, FPageProduction->bAddProd,
                                         FPageProduction->bExport})

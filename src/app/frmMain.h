@@ -18,6 +18,7 @@ class TFormAddSite;
 class TPageData;
 class TPageInstallation;
 class TPageProduction;
+class TReportAction;
 class TdtmData;
 
 class TFormMain : public QMainWindow {
@@ -70,6 +71,7 @@ public:
   TPageProduction *pageProduction() const { return FPageProduction; }
   TPageData *pageData() const { return FPageData; }
   QTabWidget *pages() const { return FPages; }
+  TReportAction *reportAction() const { return FReportAction; }
 
 protected:
   void showEvent(QShowEvent *aEvent) override;
@@ -107,6 +109,7 @@ private:
   TPageInstallation *FPageInstallation;
   TPageProduction *FPageProduction;
   TPageData *FPageData;
+  TReportAction *FReportAction;
   TFormAddSite *FFormAddSite = nullptr;
   TCustomHTTPS *FHTTPS = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "app/MathEdit.h"
 #include "app/PageInstallation.h"
 #include "app/PositionPanel.h"
+#include "app/ReportAction.h"
 #include "app/frmAddSite.h"
 #include "app/frmMain.h"
 #include "platform/ClientDataSet.h"
@@ -49,6 +50,7 @@ void TFormMain::ConnectInstallationPage()
   connect(page.pPosition->bGPS, &QPushButton::clicked, this, &TFormMain::SearchCity);
   connect(page.bPVGis, &QPushButton::clicked, this, [this] { EstimatePVGis(true); });
   connect(page.bAide, &QPushButton::clicked, this, &TFormMain::OpenHelp);
+  connect(page.bReport, &QPushButton::clicked, FReportAction, &TReportAction::Run);
 }
 
 bool TFormMain::EditInstallation()

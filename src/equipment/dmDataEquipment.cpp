@@ -32,10 +32,14 @@ bool EvaluateModule(TdtmData &aData, QImage &aBitmap, const QFont &aFont, int aN
                            static_cast<double>(RoundHalfEven(
                                aData.cdsModule->FieldByName(ModuleField::kPuissance).AsFloat())) *
                            aNbString;
-  aRapportPuissance = FormatArgs(
-      QStringLiteral("Rapport de puissance DC du PV sur l'onduleur : %.0f%% du nominal, %.0f%% du max."),
-      onduleur.GetRapportPuissance(puissance, true), onduleur.GetRapportPuissance(puissance, false));
+  aRapportPuissance = RapportPuissanceText(onduleur, puissance);
   return true;
+}
+
+QString RapportPuissanceText(const TOnduleur &aOnduleur, double aPuissance)
+{
+  return FormatArgs(QStringLiteral("Rapport de puissance DC du PV sur l'onduleur : %.0f%% du nominal, %.0f%% du max."),
+                    aOnduleur.GetRapportPuissance(aPuissance, true), aOnduleur.GetRapportPuissance(aPuissance, false));
 }
 
 bool ImportModule(TdtmData &aData, const QString &aFile)

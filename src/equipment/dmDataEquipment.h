@@ -6,6 +6,7 @@
 
 class QFont;
 class QImage;
+class TOnduleur;
 class TdtmData;
 
 // Draws the diagram of the current inverter with the current module (aNbString strings
@@ -13,6 +14,8 @@ class TdtmData;
 // records cannot be read or the module cannot be fitted.
 bool EvaluateModule(TdtmData &aData, QImage &aBitmap, const QFont &aFont, int aNbString, int aNbModule,
                     QString &aRapportPuissance);
+// "Rapport de puissance DC du PV sur l'onduleur : …" for an array of aPuissance W.
+QString RapportPuissanceText(const TOnduleur &aOnduleur, double aPuissance);
 // Append a catalogue record read from a module (.mpv) or inverter (.ond) data file;
 // false when the file could not be read (the reader has shown why).
 bool ImportModule(TdtmData &aData, const QString &aFile);

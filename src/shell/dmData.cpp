@@ -70,9 +70,14 @@ void TdtmData::UpdateData(bool aScroll)
     OnUpdateData(aScroll);
 }
 
+QString TdtmData::DataFolder() const
+{
+  return FDataFolder.isEmpty() ? FApplicationPath + QStringLiteral("Data/") : FDataFolder;
+}
+
 void TdtmData::Open()
 {
-  const QString folder = FApplicationPath + QStringLiteral("Data/");
+  const QString folder = DataFolder();
   cdsData->SetFileName(folder + QStringLiteral("Data.cds"));
   cdsProd->SetFileName(folder + QStringLiteral("Production.cds"));
   cdsModule->SetFileName(folder + QStringLiteral("Module.cds"));

@@ -78,6 +78,10 @@ public:
   // Folder of the executable, ending with the path separator; tables live in its "Data".
   QString ApplicationPath() const { return FApplicationPath; }
   void SetApplicationPath(const QString &aPath) { FApplicationPath = aPath; }
+  // Folder of the tables, ending with the separator: the application path's "Data"
+  // unless another one is given (the report of the command line reads any folder).
+  QString DataFolder() const;
+  void SetDataFolder(const QString &aFolder) { FDataFolder = aFolder; }
   double ProdYearPVGis() const { return FProdYearPVGis; }
   void SetProdYearPVGis(double aProduction) { FProdYearPVGis = aProduction; }
   void SetListPVSite(std::unique_ptr<ISiteModelList> aList) { FListPVSite = std::move(aList); }
@@ -114,6 +118,7 @@ private:
   TRecordField StoredRecord(int aID) const;
 
   QString FApplicationPath;
+  QString FDataFolder;
   int FPostedID = 0;  // the installation being posted, which may leave the view
   double FProdYearPVGis = 0.0;
   std::unique_ptr<ISiteModelList> FListPVSite;

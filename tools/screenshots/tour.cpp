@@ -1,9 +1,11 @@
 // Starts the program on a demonstration database and saves a picture of each page, of the
-// installation dialog and of the start-up tips, at the screen size asked for.
+// installation dialog and of the start-up tips, at the screen size asked for; writes the
+// report of the current installation beside them (rapport.pdf).
 //   screenshot_tour TABLE_SOURCES OUTPUT_FOLDER WIDTHxHEIGHT
 
 #include "DemoDatabase.h"
 #include "app/EvaluationPanel.h"
+#include "app/InstallationReport.h"
 #include "app/PageData.h"
 #include "app/PageInstallation.h"
 #include "app/PageProduction.h"
@@ -11,6 +13,7 @@
 #include "app/Program.h"
 #include "app/QtUserDialogs.h"
 #include "app/QueltaApplication.h"
+#include "app/ReportWriter.h"
 #include "app/TipsDialog.h"
 #include "app/frmAddSite.h"
 #include "app/frmMain.h"
@@ -93,6 +96,14 @@ int main(int argc, char **argv)
   window.pages()->setCurrentIndex(0);
   Settle(1200);
   saved = Save(window, output, prefix + QStringLiteral("installation")) && saved;
+
+  // The report of the current installation, which the script turns into pictures.
+  QString reportError;
+  if (!WriteInstallationReport(GatherInstallationReport(program.Data(), QDate::currentDate(), ReportDiagramFont()),
+                               output + QStringLiteral("/rapport.pdf"), reportError)) {
+    std::fprintf(stderr, "%s\n", reportError.toLocal8Bit().constData());
+    saved = false;
+  }
 
   // The production page in both views.
   window.pages()->setCurrentIndex(1);

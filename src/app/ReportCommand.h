@@ -1,0 +1,10 @@
+#pragma once
+// The report written from the command line: no window, no question, a French message on
+// the error output and a non-zero exit code when it cannot be written. The tables are
+// read only; nothing of the database changes.
+
+#include "app/CommandLine.h"
+
+// Makes its own application on the offscreen platform (the charts need one), writes the
+// report and returns the program's exit code.
+int RunReportCommand(const TReportRequest &aRequest, int aArgc, char **aArgv);
