@@ -3,7 +3,9 @@
 #include "equipment/FloatChecks.h"
 #include "equipment/TableInterpolation.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <stdexcept>
 
@@ -16,6 +18,40 @@ struct TStringCurve {
   double Umpp = 0;
   double Impp = 0;
 };
+
+// The first index of the largest of aValue(0) … aValue(aLast), for values that rise and
+// then fall, as the power U·I(U) of a string does (it is concave). Thirds are cut off
+// while the bracket is wide; the rest, with a margin for rounding near the top, is then
+// compared point by point, as a scan of every point would.
+template <class TValue>
+std::size_t FirstLargest(std::size_t aLast, TValue aValue)
+{
+  constexpr std::size_t kScan = 8;
+  std::size_t lower = 0;
+  std::size_t upper = aLast;
+  while (upper - lower > kScan) {
+    const std::size_t third = (upper - lower) / 3;
+    const std::size_t left = lower + third;
+    const std::size_t right = upper - third;
+    const double atLeft = aValue(left);
+    const double atRight = aValue(right);
+    if (atLeft < atRight) {
+      lower = left + 1;
+    } else if (atLeft > atRight) {
+      upper = right - 1;
+    } else {
+      lower = left;
+      upper = right;
+    }
+  }
+  lower = lower > kScan ? lower - kScan : 0;
+  upper = std::min(aLast, upper + kScan);
+  std::size_t best = lower;
+  for (std::size_t k = lower + 1; k <= upper; ++k)
+    if (aValue(k) > aValue(best))
+      best = k;
+  return best;
+}
 
 }  // namespace
 
@@ -271,15 +307,83 @@ void TMultiModule::GetCaracteristique(double aG, double aT, std::span<double> aU
   FMPPComputed = true;
 }
 
+bool TMultiModule::EqualStringsMpp(double aG, double aT)
+{
+  if (!FSameModule || FNbString < 1)
+    return false;
+  const std::int32_t length = FStrings.front().NbModule;
+  for (int s = 1; s < FNbString; ++s)
+    if (FStrings[static_cast<std::size_t>(s)].NbModule != length)
+      return false;
+  // The points of StringCurve for the first string, the one every other string copies.
+  TStringsProperty &string = FStrings.front();
+  const double um = Module(0, string.NUocMax).GetUoc(aG, aT);
+  if (!(um > 0))
+    return false;
+  const std::size_t last = kCurvePoints - 1;
+  const double delta = um / static_cast<double>(last);
+  std::vector<double> moduleU(kCurvePoints);
+  double u = 0;
+  for (double &point : moduleU) {
+    point = u;
+    u += delta;
+  }
+  const TModule &module = Module(0, 0);
+  std::vector<double> current(kCurvePoints, std::numeric_limits<double>::quiet_NaN());
+  const auto currentAt = [&](std::size_t k) {
+    if (std::isnan(current[k])) {
+      double p = 0;
+      module.I_F_U(aG, aT, moduleU[k], current[k], p);
+    }
+    return current[k];
+  };
+  // The highest voltage first: a model that fails anywhere on the curve fails there.
+  currentAt(last);
+  const auto stringU = [&](std::size_t k) { return length * moduleU[k]; };
+  const std::size_t top = FirstLargest(last, [&](std::size_t k) { return stringU(k) * currentAt(k); });
+  if (!(stringU(top) * currentAt(top) > 0))
+    return false;
+  for (int s = 0; s < FNbString; ++s) {
+    TStringsProperty &each = FStrings[static_cast<std::size_t>(s)];
+    each.Umpp = stringU(top);
+    each.Impp = currentAt(top);
+    each.Pmpp = each.Umpp * each.Impp;
+  }
+  TStringsProperty &whole = Whole();
+  if (FNbString == 1) {
+    whole.Umpp = string.Umpp;
+    whole.Impp = string.Impp;
+    whole.Pmpp = string.Pmpp;
+    return true;
+  }
+  // The strings' currents added one by one at the curve's points, the last one at zero,
+  // as GetCaracteristique adds them.
+  const auto wholeI = [&](std::size_t k) {
+    if (k == last)
+      return 0.0;
+    double sum = currentAt(k);
+    for (int s = 1; s < FNbString; ++s)
+      sum += currentAt(k);
+    return sum;
+  };
+  const std::size_t best = FirstLargest(last, [&](std::size_t k) { return stringU(k) * wholeI(k); });
+  whole.Umpp = stringU(best);
+  whole.Impp = wholeI(best);
+  whole.Pmpp = whole.Umpp * whole.Impp;
+  return true;
+}
+
 void TMultiModule::EnsureMpp(double aG, double aT)
 {
   Update(aG, aT);
   if (FMPPComputed)
     return;
   FMPPComputed = true;
-  std::vector<double> u(kCurvePoints);
-  std::vector<double> i(kCurvePoints);
   try {
+    if (EqualStringsMpp(aG, aT))
+      return;
+    std::vector<double> u(kCurvePoints);
+    std::vector<double> i(kCurvePoints);
     GetCaracteristique(aG, aT, u, i);
   } catch (const EQueltaError &) {
     FMPPComputed = false;

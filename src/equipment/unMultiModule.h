@@ -65,6 +65,9 @@ private:
   void UpdateDifferentModules(double aG, double aT);
   void StringCurve(int aS, double aG, double aT, std::span<double> aU, std::span<double> aI);
   void EnsureMpp(double aG, double aT);
+  // The MPP of an array of equal strings of identical modules, found among the points of
+  // its curve without computing them all; false when the curve is needed.
+  bool EqualStringsMpp(double aG, double aT);
 
   std::vector<std::unique_ptr<TModule>> FListModule;
   std::vector<TStringsProperty> FStrings;

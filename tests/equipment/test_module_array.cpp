@@ -108,6 +108,36 @@ TEST_F(WorkedArray, MppIsComputedOncePerIrradianceAndTemperature)
   EXPECT_LT(array.GetPmpp(999, 25), 0.75 * first);
 }
 
+// The MPP alone is searched among the points of the curve: it must be the very point a
+// scan of the whole sampled curve finds, for one string and for several.
+TEST_F(WorkedArray, MppIsTheTopOfTheSampledCurve)
+{
+  TModuleData weaker = WorkedModuleData();
+  weaker.I_CC = 4.4;
+  weaker.I_MPP = 4.1;
+  const std::vector<TStringConfiguration> configurations = {{1}, {7}, {2, 2}, {7, 7}, {10, 10, 10}, {13, 13, 13, 13}};
+  for (const TModuleData &data : {WorkedModuleData(), weaker})
+    for (const TStringConfiguration &configuration : configurations)
+      for (const double g : {50.0, 100.0, 333.0, 700.0, 1000.0, 1250.0})
+        for (const double t : {-20.0, -10.0, 25.0, 47.5, 70.0}) {
+          TMultiModule searched(configuration, true);
+          TMultiModule scanned(configuration, true);
+          ASSERT_TRUE(searched.Initialize(data));
+          ASSERT_TRUE(scanned.Initialize(data));
+          double u = 0, i = 0, p = 0;
+          searched.GetmppPoint(g, t, u, i, p);
+          std::vector<double> curveU(TMultiModule::kCurvePoints), curveI(TMultiModule::kCurvePoints);
+          scanned.GetCaracteristique(g, t, curveU, curveI);
+          const int whole = scanned.NbString();
+          const TStringsProperty &expected = scanned.Strings(whole);
+          EXPECT_EQ(u, expected.Umpp) << configuration.size() << " x " << configuration.front() << " at " << g << ", " << t;
+          EXPECT_EQ(i, expected.Impp) << configuration.size() << " x " << configuration.front() << " at " << g << ", " << t;
+          EXPECT_EQ(p, expected.Pmpp) << configuration.size() << " x " << configuration.front() << " at " << g << ", " << t;
+          EXPECT_EQ(searched.Strings(0).Umpp, scanned.Strings(0).Umpp);
+          EXPECT_EQ(searched.Strings(whole - 1).Impp, scanned.Strings(whole - 1).Impp);
+        }
+}
+
 TEST_F(WorkedArray, UnequalStringsFollowTheLongestOne)
 {
   TMultiModule array({10, 12}, true);
