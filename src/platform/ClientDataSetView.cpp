@@ -22,6 +22,33 @@ QString KeyText(const QVariant &aValue, bool aCaseInsensitive)
   }
 }
 
+// Orders the rows by one field that holds texts (or nothing), as CompareFieldValues would:
+// the strings are found once, not at each of the sort's comparisons. False, the view
+// untouched, when a value is of another type.
+bool SortByText(std::vector<TRecord *> &aView, int aField, bool aCaseInsensitive)
+{
+  std::vector<std::pair<const QString *, TRecord *>> keyed;
+  keyed.reserve(aView.size());
+  for (TRecord *record : aView) {
+    const QVariant &value = record->Values[aField];
+    if (value.isNull())
+      keyed.emplace_back(nullptr, record);
+    else if (value.typeId() == QMetaType::QString)
+      keyed.emplace_back(static_cast<const QString *>(value.constData()), record);
+    else
+      return false;
+  }
+  const Qt::CaseSensitivity sensitivity = aCaseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+  std::stable_sort(keyed.begin(), keyed.end(), [sensitivity](const auto &a, const auto &b) {
+    if (a.first == nullptr || b.first == nullptr)
+      return a.first == nullptr && b.first != nullptr;  // nothing comes first
+    return a.first->compare(*b.first, sensitivity) < 0;
+  });
+  for (std::size_t k = 0; k < keyed.size(); ++k)
+    aView[k] = keyed[k].second;
+  return true;
+}
+
 QStringList SplitNames(const QString &aNames)
 {
   QStringList result;
@@ -176,17 +203,25 @@ std::vector<TRecord *> TClientDataSet::BuildView() const
     view.push_back(record.get());
   }
   const TOrderKey order = CurrentOrder();
-  if (!order.Fields.empty()) {
+  if (order.Fields.empty())
+    return view;
+  const auto sortBy = [&](auto valueOf) {
     std::stable_sort(view.begin(), view.end(), [&](const TRecord *a, const TRecord *b) {
       for (int field : order.Fields) {
-        const int c = CompareFieldValues(FieldValue(a->Values, field),
-                                         FieldValue(b->Values, field), order.CaseInsensitive);
+        const int c = CompareFieldValues(valueOf(*a, field), valueOf(*b, field), order.CaseInsensitive);
         if (c != 0)
           return c < 0;
       }
       return false;
     });
-  }
+  };
+  // Stored values are compared in place: copying them for each comparison costs more
+  // than the comparison itself.
+  if (std::any_of(order.Fields.begin(), order.Fields.end(),
+                  [this](int field) { return FFields[field]->IsLookup(); }))
+    sortBy([this](const TRecord &record, int field) { return FieldValue(record.Values, field); });
+  else if (order.Fields.size() != 1 || !SortByText(view, order.Fields.front(), order.CaseInsensitive))
+    sortBy([](const TRecord &record, int field) -> const QVariant & { return record.Values[field]; });
   return view;
 }
 

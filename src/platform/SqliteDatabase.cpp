@@ -101,6 +101,34 @@ QString TSqliteStatement::ColumnText(int aColumn) const
   return QString::fromUtf8(text, sqlite3_column_bytes(FStmt, aColumn));
 }
 
+TSqliteValue TSqliteStatement::Column(int aColumn) const
+{
+  return TSqliteValue(sqlite3_column_value(FStmt, aColumn));
+}
+
+int TSqliteValue::Type() const
+{
+  return sqlite3_value_type(FValue);
+}
+
+std::int64_t TSqliteValue::Int() const
+{
+  return sqlite3_value_int64(FValue);
+}
+
+double TSqliteValue::Double() const
+{
+  return sqlite3_value_double(FValue);
+}
+
+std::string_view TSqliteValue::Utf8() const
+{
+  const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(FValue));
+  // Text first, then its length: the length is that of the text form.
+  const auto length = static_cast<std::size_t>(sqlite3_value_bytes(FValue));
+  return text == nullptr ? std::string_view() : std::string_view(text, length);
+}
+
 void TSqliteStatement::BindNull(int aParameter)
 {
   Check(sqlite3_bind_null(FStmt, aParameter), "bind");

@@ -7,9 +7,11 @@
 #include <QString>
 
 #include <cstdint>
+#include <string_view>
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 // A failure reported by SQLite itself.
 class ESqliteError : public EDatabaseError {
@@ -36,6 +38,22 @@ private:
   QString FPath;
 };
 
+// One value of the current row, valid until the next step. Our connections have no
+// mutex, so SQLite lets such a value be read directly, without the checks each column
+// call repeats: a table read makes one call per cell instead of two.
+class TSqliteValue {
+public:
+  explicit TSqliteValue(sqlite3_value *aValue) : FValue(aValue) {}
+  int Type() const;  // SQLITE_INTEGER, SQLITE_FLOAT, ...
+  std::int64_t Int() const;
+  double Double() const;
+  // The UTF-8 bytes of a text value.
+  std::string_view Utf8() const;
+
+private:
+  sqlite3_value *FValue;
+};
+
 class TSqliteStatement {
 public:
   TSqliteStatement(TSqliteDatabase &aDb, const QString &aSql);
@@ -51,6 +69,7 @@ public:
   std::int64_t ColumnInt(int aColumn) const;
   double ColumnDouble(int aColumn) const;
   QString ColumnText(int aColumn) const;
+  TSqliteValue Column(int aColumn) const;
 
   void BindNull(int aParameter);
   void BindInt(int aParameter, std::int64_t aValue);

@@ -13,6 +13,8 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <string>
+#include <string_view>
 #include <limits>
 
 namespace {
@@ -130,10 +132,17 @@ std::vector<TFieldDef> ReadFields(const QString &aPath, TSqliteDatabase &aDb)
   return fields;
 }
 
-QVariant ReadCell(const QString &path, const TSqliteStatement &aStatement, int aColumn,
-                  const TFieldDef &aDef)
+// The last text read in a column. Catalogues repeat a text down a column (maker, cell
+// type…): rows then share one string instead of each holding a copy of it.
+struct TLastText {
+  std::string Utf8;
+  QString Text;
+};
+
+QVariant ReadCell(const QString &path, const TSqliteValue &aValue, const TFieldDef &aDef,
+                  TLastText &aLast)
 {
-  const int storage = aStatement.ColumnType(aColumn);
+  const int storage = aValue.Type();
   if (storage == SQLITE_NULL)
     return {};
   const auto wrong = [&]() {
@@ -143,26 +152,30 @@ QVariant ReadCell(const QString &path, const TSqliteStatement &aStatement, int a
   case TFieldType::ftString: {
     if (storage != SQLITE_TEXT)
       throw wrong();
-    QString text = aStatement.ColumnText(aColumn);
-    if (aDef.Size > 0 && text.size() > aDef.Size)
-      text.truncate(aDef.Size);
-    return QVariant(text);
+    const std::string_view utf8 = aValue.Utf8();
+    if (aLast.Text.isNull() || utf8 != aLast.Utf8) {
+      aLast.Utf8.assign(utf8);
+      aLast.Text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+      if (aDef.Size > 0 && aLast.Text.size() > aDef.Size)
+        aLast.Text.truncate(aDef.Size);
+    }
+    return QVariant(aLast.Text);
   }
   case TFieldType::ftFloat:
     if (storage != SQLITE_FLOAT && storage != SQLITE_INTEGER)
       throw wrong();
-    return QVariant(aStatement.ColumnDouble(aColumn));
+    return QVariant(aValue.Double());
   case TFieldType::ftDate:
   case TFieldType::ftTime:
   case TFieldType::ftDateTime: {
     if (storage != SQLITE_FLOAT && storage != SQLITE_INTEGER)
       throw wrong();
     // A day count beyond the calendar is no date at all.
-    const double days = aStatement.ColumnDouble(aColumn);
+    const double days = aValue.Double();
     return IsValidDateTime(days) ? QVariant(days) : QVariant();
   }
   case TFieldType::ftBoolean: {
-    const qint64 flag = aStatement.ColumnInt(aColumn);
+    const qint64 flag = aValue.Int();
     if (storage != SQLITE_INTEGER || (flag != 0 && flag != 1))
       throw wrong();
     return QVariant(flag != 0);
@@ -170,7 +183,7 @@ QVariant ReadCell(const QString &path, const TSqliteStatement &aStatement, int a
   default: {
     if (storage != SQLITE_INTEGER)
       throw wrong();
-    const qint64 number = aStatement.ColumnInt(aColumn);
+    const qint64 number = aValue.Int();
     if (number < std::numeric_limits<qint32>::min() || number > std::numeric_limits<qint32>::max())
       throw wrong();
     return QVariant(static_cast<int>(number));
@@ -278,17 +291,21 @@ TTableContent ReadTableFile(const QString &aPath)
       throw Invalid(aPath, QStringLiteral("ce n'est pas un fichier de table"));
     if (PragmaInt(db, "PRAGMA user_version") != kFormatVersion)
       throw Invalid(aPath, QStringLiteral("version de format inconnue"));
+    // One pass in row order needs only the pages on the way down to the current row;
+    // a small cache spares allocating and filling the default two megabytes.
+    db.Execute("PRAGMA cache_size=16");
     TTableContent content;
     content.Fields = ReadFields(aPath, db);
     const int count = static_cast<int>(content.Fields.size());
     TSqliteStatement select(db, QStringLiteral("SELECT * FROM rows ORDER BY rowid"));
     if (select.ColumnCount() != count)
       throw Invalid(aPath, QStringLiteral("nombre de colonnes incorrect"));
+    std::vector<TLastText> lastTexts(static_cast<std::size_t>(count));
     while (select.Step()) {
       auto record = std::make_unique<TRecord>();
       record->Values.reserve(count);
       for (int i = 0; i < count; ++i)
-        record->Values.push_back(ReadCell(aPath, select, i, content.Fields[i]));
+        record->Values.push_back(ReadCell(aPath, select.Column(i), content.Fields[i], lastTexts[i]));
       content.Rows.push_back(std::move(record));
     }
     return content;

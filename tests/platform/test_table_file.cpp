@@ -140,6 +140,33 @@ TEST(TableFile, RoundTripKeepsEveryTypeNullsAndFieldDefinitions)
   EXPECT_EQ(FilesIn(dir), QStringList{"Types.cds"});  // no temporary file left behind
 }
 
+TEST(TableFile, TextsRepeatedDownAColumnReadBackAsEachRowsOwn)
+{
+  TempDir dir;
+  const QString file = dir.file("Types.cds");
+  auto written = EveryType();
+  const std::vector<QVariant> texts = {"Ablytek", "Ablytek", QVariant(), "Ablytek", "", "", "Schüco", "Ablytek"};
+  for (std::size_t k = 0; k < texts.size(); ++k)
+    AddRow(*written, {{"ID", static_cast<int>(k)}, {"Modèle", texts[k]}});
+  written->SaveRowsToFile(file);
+
+  TClientDataSet read;
+  read.SetFileName(file);
+  read.Open();
+  read.SetIndexFieldNames("ID");
+  EXPECT_EQ(AllValues(read), AllValues(*written));
+  // A row's text changed alone: the rows that read the same text keep theirs.
+  read.First();
+  read.Next();
+  read.Edit();
+  read.FieldByName("Modèle").SetAsString("Autre");
+  read.Post();
+  std::vector<QString> shown;
+  for (read.First(); !read.Eof(); read.Next())
+    shown.push_back(read.FieldByName("Modèle").AsString());
+  EXPECT_EQ(shown, (std::vector<QString>{"Ablytek", "Autre", "", "Ablytek", "", "", "Schüco", "Ablytek"}));
+}
+
 TEST(TableFile, SavesAllRowsInTheirOwnOrderWhateverIsShown)
 {
   TempDir dir;
