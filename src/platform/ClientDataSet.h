@@ -276,6 +276,8 @@ private:
   static std::vector<TCondition> ParseFilter(const QString &aFilter);
   void ResolveFilter(bool aStrict);
   void InvalidateKeyCache() const;
+  // Drops the key maps that an edit of one row made wrong, the rows staying in place.
+  void DropChangedKeys(const std::vector<QVariant> &aBefore, const std::vector<QVariant> &aAfter) const;
 
   // master link
   void MasterScrolled();

@@ -2,6 +2,7 @@
 #include "platform/ClientDataSet.h"
 
 #include <algorithm>
+#include <utility>
 
 // --- value access ---
 
@@ -277,11 +278,11 @@ void TClientDataSet::Post()
 void TClientDataSet::PostEdit()
 {
   TRecord *record = FView[FCursor];
-  record->Values = std::move(FBuffer.Values);
+  const std::vector<QVariant> before = std::exchange(record->Values, std::move(FBuffer.Values));
   FBuffer = {};
   FState = TDataSetState::dsBrowse;
   FModified = false;
-  InvalidateKeyCache();
+  DropChangedKeys(before, record->Values);
   std::vector<TRecord *> view = BuildView();
   if (view == FView) {
     NotifyRowChanged(FCursor);

@@ -68,6 +68,26 @@ void TClientDataSet::InvalidateKeyCache() const
   FKeyCache.reset();
 }
 
+void TClientDataSet::DropChangedKeys(const std::vector<QVariant> &aBefore,
+                                     const std::vector<QVariant> &aAfter) const
+{
+  if (!FKeyCache)
+    return;
+  if (aBefore.size() != aAfter.size()) {
+    InvalidateKeyCache();
+    return;
+  }
+  // A key map holds the first shown row of each key: while the rows stay in place, it
+  // stays true unless the edit changed the key of that field.
+  std::erase_if(FKeyCache->Maps, [&](const auto &entry) {
+    const auto [field, caseInsensitive] = entry.first;
+    const QVariant &before = aBefore[field];
+    const QVariant &after = aAfter[field];
+    return before.isNull() != after.isNull() ||
+           (!before.isNull() && KeyText(before, caseInsensitive) != KeyText(after, caseInsensitive));
+  });
+}
+
 void TClientDataSet::SetView(std::vector<TRecord *> aView, int aCursor)
 {
   FView = std::move(aView);

@@ -176,6 +176,45 @@ TEST(TableSearch, LocateMovesToTheFirstMatchAndLookupLeavesTheCursor)
   EXPECT_TRUE(table->Lookup("ID", 5, "Site").isNull());
 }
 
+// An edit that leaves the rows in place keeps what searches learnt of the other fields'
+// keys, and only those.
+TEST(TableSearch, AnEditInPlaceChangesTheKeysOfItsOwnFieldsOnly)
+{
+  auto table = ScrambledSites();
+  const auto idOfFirst = [&](const QString &aField, const QVariant &aValue, bool aCaseInsensitive) {
+    return table->Locate(aField, QVariantList{aValue}, aCaseInsensitive) ? table->FieldByName("ID").AsInteger() : -1;
+  };
+  const auto editRowOf = [&](int aId, const QString &aField, const QVariant &aValue) {
+    ASSERT_TRUE(table->Locate("ID", aId));
+    table->Edit();
+    table->FieldByName(aField).SetAsVariant(aValue);
+    table->Post();
+  };
+  ASSERT_EQ(idOfFirst("IDSite", 2, false), 4);
+  ASSERT_EQ(idOfFirst("Site", "delta", false), 4);
+  ASSERT_EQ(idOfFirst("Site", "DELTA", true), 4);
+
+  editRowOf(4, "Site", "DELTA");
+  EXPECT_EQ(table->Lookup("ID", 4, "Site"), QVariant("DELTA"));
+  EXPECT_EQ(idOfFirst("IDSite", 2, false), 4);
+  EXPECT_EQ(idOfFirst("Site", "delta", false), -1);
+  EXPECT_EQ(idOfFirst("Site", "DELTA", false), 4);
+  EXPECT_EQ(idOfFirst("Site", "Delta", true), 4);
+
+  editRowOf(4, "IDSite", 0);
+  EXPECT_EQ(idOfFirst("IDSite", 2, false), 2);
+  EXPECT_EQ(idOfFirst("IDSite", 0, false), 4);
+  EXPECT_EQ(idOfFirst("Site", "DELTA", false), 4);
+
+  // Ordered by the key: the edit that moves the row moves its key too.
+  table->SetIndexFieldNames("IDSite;ID");
+  EXPECT_EQ(idOfFirst("IDSite", 0, false), 3);
+  editRowOf(3, "IDSite", 1);
+  EXPECT_EQ(idOfFirst("IDSite", 0, false), 4);
+  EXPECT_EQ(idOfFirst("IDSite", 1, false), 1);
+  EXPECT_EQ(ShownIds(*table), (std::vector<int>{4, 1, 3, 5, 2}));
+}
+
 TEST(TableLookupFields, ShowTheOtherTablesValueAndFollowTheKey)
 {
   TCatalogueAndSites data;
