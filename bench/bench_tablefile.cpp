@@ -68,20 +68,25 @@ void BM_OpenCatalogueOrderedByModel(benchmark::State &aState)
 }
 BENCHMARK(BM_OpenCatalogueOrderedByModel)->Unit(benchmark::kMillisecond);
 
-// One lookup by ID per installation after a catalogue edit (which drops the key cache).
+// One lookup by ID per installation after a catalogue edit: of another field (the map of
+// the IDs stays), or of the ID itself (the map of the IDs is built again).
 void BM_LookupById(benchmark::State &aState)
 {
   auto table = MakeCatalogue();
+  const int edited = aState.range(0) == 0 ? 1 : 0;
+  int value = kCatalogueRows;
   for (auto _ : aState) {
+    // A value no other row has, different at each edit.
+    value = value == kCatalogueRows ? kCatalogueRows + 1 : kCatalogueRows;
     table->Edit();
-    table->Fields(1).SetAsInteger(1);
+    table->Fields(edited).SetAsInteger(value);
     table->Post();
     for (int id = 0; id < 1000; ++id)
       benchmark::DoNotOptimize(table->Lookup(ModuleField::kID, id * 13, "Réel 0"));
   }
   ReportAgainstReference(aState);
 }
-BENCHMARK(BM_LookupById)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LookupById)->Unit(benchmark::kMillisecond)->ArgName("key_edited")->Arg(0)->Arg(1);
 }  // namespace
 
 int main(int argc, char **argv) { return RunBenchmarks(argc, argv); }

@@ -235,8 +235,14 @@ private:
   };
   // First shown row of each key value, built on the first search and dropped whenever
   // the shown rows or their values change: lookups by ID run for every installation.
+  // A field holding only integers is mapped by them, sparing a text per row.
+  struct TKeyMap {
+    bool Integers = false;
+    QHash<int, int> ByInteger;
+    QHash<QString, int> ByText;
+  };
   struct TKeyCache {
-    std::map<std::pair<int, bool>, QHash<QString, int>> Maps;
+    std::map<std::pair<int, bool>, TKeyMap> Maps;
   };
 
   // values and fields
@@ -263,6 +269,7 @@ private:
   void PostInsert();
   int RowOfBookmark(const TBookmark &aBookmark) const;
   int FindRow(const std::vector<int> &aKeys, const QVariantList &aValues, bool aCaseInsensitive) const;
+  void BuildKeyMap(TKeyMap &aMap, int aField, bool aCaseInsensitive) const;
 
   // shown rows
   std::vector<TRecord *> BuildView() const;

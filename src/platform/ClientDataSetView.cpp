@@ -83,7 +83,7 @@ void TClientDataSet::DropChangedKeys(const std::vector<QVariant> &aBefore,
     const auto [field, caseInsensitive] = entry.first;
     const QVariant &before = aBefore[field];
     const QVariant &after = aAfter[field];
-    return before.isNull() != after.isNull() ||
+    return before.isNull() != after.isNull() || before.typeId() != after.typeId() ||
            (!before.isNull() && KeyText(before, caseInsensitive) != KeyText(after, caseInsensitive));
   });
 }
@@ -93,6 +93,32 @@ void TClientDataSet::SetView(std::vector<TRecord *> aView, int aCursor)
   FView = std::move(aView);
   FCursor = FView.empty() ? -1 : std::clamp(aCursor, 0, RecordCount() - 1);
   InvalidateKeyCache();
+}
+
+void TClientDataSet::BuildKeyMap(TKeyMap &aMap, int aField, bool aCaseInsensitive) const
+{
+  aMap.Integers = std::all_of(FView.begin(), FView.end(), [aField](const TRecord *record) {
+    const QVariant &value = record->Values[aField];
+    return value.isNull() || value.typeId() == QMetaType::Int;
+  });
+  if (aMap.Integers)
+    aMap.ByInteger.reserve(RecordCount());
+  else
+    aMap.ByText.reserve(RecordCount());
+  // Searches want the first row of a key.
+  const auto addFirst = [](auto &aRows, const auto &aKey, int aRow) {
+    if (!aRows.contains(aKey))
+      aRows.insert(aKey, aRow);
+  };
+  for (int row = 0; row < RecordCount(); ++row) {
+    const QVariant &value = FView[row]->Values[aField];
+    if (value.isNull())
+      continue;
+    if (aMap.Integers)
+      addFirst(aMap.ByInteger, value.toInt(), row);
+    else
+      addFirst(aMap.ByText, KeyText(value, aCaseInsensitive), row);
+  }
 }
 
 int TClientDataSet::FindRow(const std::vector<int> &aKeys, const QVariantList &aValues,
@@ -121,19 +147,18 @@ int TClientDataSet::FindRow(const std::vector<int> &aKeys, const QVariantList &a
     if (!FKeyCache)
       FKeyCache = std::make_unique<TKeyCache>();
     auto [entry, created] = FKeyCache->Maps.try_emplace({field, aCaseInsensitive});
-    QHash<QString, int> &rows = entry->second;
-    if (created) {
-      rows.reserve(RecordCount());
-      for (int row = 0; row < RecordCount(); ++row) {
-        const QVariant &value = FView[row]->Values[field];
-        if (value.isNull())
-          continue;
-        const QString key = KeyText(value, aCaseInsensitive);
-        if (!rows.contains(key))  // searches want the first row of a key
-          rows.insert(key, row);
-      }
-    }
-    return rows.value(KeyText(wanted[0], aCaseInsensitive), -1);
+    TKeyMap &map = entry->second;
+    if (created)
+      BuildKeyMap(map, field, aCaseInsensitive);
+    if (!map.Integers)
+      return map.ByText.value(KeyText(wanted[0], aCaseInsensitive), -1);
+    if (wanted[0].typeId() == QMetaType::Int)
+      return map.ByInteger.value(wanted[0].toInt(), -1);
+    // A value of another type matches the integer whose text it has.
+    const QString text = KeyText(wanted[0], aCaseInsensitive);
+    bool ok = false;
+    const int number = text.toInt(&ok);
+    return ok && QString::number(number) == text ? map.ByInteger.value(number, -1) : -1;
   }
   for (int row = 0; row < RecordCount(); ++row) {
     bool match = true;
