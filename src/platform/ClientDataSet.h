@@ -266,6 +266,9 @@ private:
   void MoveTo(int aViewRow);
   void StartInsert(bool aAppend);
   void PostEdit();
+  // Whether the view built again would still show the row at aViewRow there, all others
+  // unchanged since the view was built.
+  bool StaysInPlace(int aViewRow) const;
   void PostInsert();
   int RowOfBookmark(const TBookmark &aBookmark) const;
   int FindRow(const std::vector<int> &aKeys, const QVariantList &aValues, bool aCaseInsensitive) const;

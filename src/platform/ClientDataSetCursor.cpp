@@ -283,6 +283,11 @@ void TClientDataSet::PostEdit()
   FState = TDataSetState::dsBrowse;
   FModified = false;
   DropChangedKeys(before, record->Values);
+  // The other rows are as they were: the view changes only if this row leaves its place.
+  if (StaysInPlace(FCursor)) {
+    NotifyRowChanged(FCursor);
+    return;
+  }
   std::vector<TRecord *> view = BuildView();
   if (view == FView) {
     NotifyRowChanged(FCursor);

@@ -270,6 +270,34 @@ std::vector<TRecord *> TClientDataSet::BuildView() const
   return view;
 }
 
+bool TClientDataSet::StaysInPlace(int aRow) const
+{
+  // Values of lookup fields and the master's row may have moved other rows too.
+  const TOrderKey order = CurrentOrder();
+  const auto isLookup = [this](int field) { return field < 0 || FFields[field]->IsLookup(); };
+  if ((FMaster && FMaster->Active()) || std::any_of(order.Fields.begin(), order.Fields.end(), isLookup) ||
+      (FFiltered && std::any_of(FConditions.begin(), FConditions.end(),
+                                [&](const TCondition &condition) { return isLookup(condition.Field); })))
+    return false;
+  const TRecord *record = FView[aRow];
+  if (FFiltered && !PassesFilter(*record))
+    return false;
+  const auto storedAt = [this](const TRecord *aRecord) {
+    return std::find_if(FRows.begin(), FRows.end(), [aRecord](const auto &row) { return row.get() == aRecord; });
+  };
+  // The order of the view built again: the ordering's fields, then the stored order.
+  const auto before = [&](const TRecord *a, const TRecord *b) {
+    for (int field : order.Fields) {
+      const int c = CompareFieldValues(a->Values[field], b->Values[field], order.CaseInsensitive);
+      if (c != 0)
+        return c < 0;
+    }
+    return storedAt(a) < storedAt(b);
+  };
+  return (aRow == 0 || before(FView[aRow - 1], record)) &&
+         (aRow + 1 == RecordCount() || before(record, FView[aRow + 1]));
+}
+
 void TClientDataSet::RefreshKeepingCurrent()
 {
   if (!Active())

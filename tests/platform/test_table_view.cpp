@@ -101,6 +101,35 @@ TEST(TableOrder, NamedIndexesIgnoreCaseWhenAskedAndBuiltInsStay)
   EXPECT_EQ(table->IndexFieldNames(), "");
 }
 
+// After any edit the rows show as the ordering and the filter, applied afresh, show them,
+// whether or not the edited row keeps its place.
+TEST(TableOrder, EditsShowTheRowsAsTheOrderingAppliedAfresh)
+{
+  for (const bool filtered : {false, true}) {
+    auto table = ScrambledSites();
+    table->SetIndexFieldNames("IDSite");
+    if (filtered) {
+      table->SetFilter("IDSite=1");
+      table->SetFiltered(true);
+    }
+    for (const int id : {1, 2, 3, 4, 5}) {
+      for (const int site : {2, 1, 0, 3, 1}) {
+        if (!table->Locate("ID", id))
+          continue;  // filtered out by an earlier edit
+        table->Edit();
+        table->FieldByName("IDSite").SetAsInteger(site);
+        table->Post();
+        if (!filtered || site == 1) {
+          EXPECT_EQ(table->FieldByName("ID").AsInteger(), id);  // the edited row stays current
+        }
+        const std::vector<int> shown = ShownIds(*table);
+        table->SetIndexFieldNames("IDSite");
+        EXPECT_EQ(shown, ShownIds(*table)) << "ID " << id << " to site " << site << (filtered ? ", filtered" : "");
+      }
+    }
+  }
+}
+
 TEST(TableFilter, ShowsOnlyMatchingRowsOfTheFormsTheProgramUses)
 {
   auto table = ScrambledSites();
