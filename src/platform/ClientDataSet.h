@@ -234,7 +234,8 @@ private:
     bool CaseInsensitive = false;
   };
   // First shown row of each key value, built on the first search and dropped whenever
-  // the shown rows or their values change: lookups by ID run for every installation.
+  // the shown rows change, or an edit changes that field's key: lookups by ID run for
+  // every installation.
   // A field holding only integers is mapped by them, sparing a text per row.
   struct TKeyMap {
     bool Integers = false;
