@@ -159,6 +159,8 @@ void TProductionChart::AddOverlappingBars(const std::vector<const TProductionSer
       outline->append({QPointF(left, 0), QPointF(left, point.Value), QPointF(right, point.Value), QPointF(right, 0)});
     }
     auto *area = new QAreaSeries(outline);
+    // The area does not own its outline: the outline goes with it.
+    outline->setParent(area);
     area->setName(series->Title);
     // One shape holds every bar of the series: the shading runs from top to bottom.
     area->setBrush(aLook.Shaded && !series->Hatched ? ShadedBrush(series->Color, Qt::Vertical) : BarBrush(*series, aLook));
