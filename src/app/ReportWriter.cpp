@@ -143,6 +143,17 @@ void AddEquipmentCheck(TReportLayout &aLayout, const TReportInstallation &aInsta
   AddSolutions(aLayout, *check);
 }
 
+// One row of twelve months and their total, in kWh.
+TReportTable KilowattHourTable(const TMonthFigures &aMonths)
+{
+  TReportTable table;
+  table.Header = MonthHeader(QString(), QStringLiteral("Total"));
+  table.Widths = MonthWidths(1);
+  table.FontScale = 0.85;
+  table.Rows.push_back(MonthRow(QStringLiteral("kWh"), aMonths));
+  return table;
+}
+
 void AddPVGis(TReportLayout &aLayout, const TInstallationReport &aReport)
 {
   aLayout.AddSubheading(QStringLiteral("Estimation PVGIS"));
@@ -150,12 +161,7 @@ void AddPVGis(TReportLayout &aLayout, const TInstallationReport &aReport)
   if (aReport.Puissance > 0)
     text += QStringLiteral(", soit %1 kWh par kWc installé").arg(WholeNumber(aReport.PVGisYear / (aReport.Puissance / 1000)));
   aLayout.AddParagraph(text + QLatin1Char('.'));
-  TReportTable table;
-  table.Header = MonthHeader(QString(), QStringLiteral("Total"));
-  table.Widths = MonthWidths(1);
-  table.FontScale = 0.85;
-  table.Rows.push_back(MonthRow(QStringLiteral("kWh"), *aReport.PVGisMonths));
-  aLayout.AddTable(table);
+  aLayout.AddTable(KilowattHourTable(*aReport.PVGisMonths));
   const TMonthFigures months = *aReport.PVGisMonths;
   aLayout.AddDrawing(kChartHeight * 0.7,
                      [months](QPainter &aPainter, const QRectF &aRect) { PaintPVGisChart(aPainter, aRect, months); });
@@ -175,12 +181,7 @@ void AddClearSky(TReportLayout &aLayout, const TInstallationReport &aReport)
                      "plafond que la production réelle n'atteint pas.")
           .arg(aReport.ClearSkyYear)
           .arg(aReport.ClearSkySky));
-  TReportTable table;
-  table.Header = MonthHeader(QString(), QStringLiteral("Total"));
-  table.Widths = MonthWidths(1);
-  table.FontScale = 0.85;
-  table.Rows.push_back(MonthRow(QStringLiteral("kWh"), *aReport.ClearSkyMonths));
-  aLayout.AddTable(table);
+  aLayout.AddTable(KilowattHourTable(*aReport.ClearSkyMonths));
 }
 
 void AddMeasured(TReportLayout &aLayout, const TInstallationReport &aReport)

@@ -7,6 +7,7 @@
 #include "app/frmAddSite.h"
 #include "app/frmMain.h"
 #include "app/frmOpenBase.h"
+#include "shell/DataModuleFixture.h"
 #include "shell/ShippedTables.h"
 #include "shell/dmData.h"
 #include "support/ScriptedDialogs.h"
@@ -28,7 +29,7 @@
 
 class TProgramUnderTest {
 public:
-  using TValues = std::vector<std::pair<QString, QVariant>>;
+  using TValues = TTempDatabase::TValues;
 
   TProgramUnderTest()
   {
@@ -58,14 +59,7 @@ public:
     file.setValue(aKey, aValue);
   }
 
-  static int AddRow(TClientDataSet &aTable, const TValues &aValues)
-  {
-    aTable.Append();
-    for (const auto &[field, value] : aValues)
-      aTable.FieldByName(field).SetAsVariant(value);
-    aTable.Post();
-    return aTable.FieldByName(QStringLiteral("ID")).AsInteger();
-  }
+  static int AddRow(TClientDataSet &aTable, const TValues &aValues) { return TTempDatabase::AddRow(aTable, aValues); }
 
   // Changes the tables before the window starts, through a data module of its own.
   void Populate(const std::function<void(TdtmData &)> &aChange)
