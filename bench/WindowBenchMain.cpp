@@ -2,7 +2,7 @@
 // platform, the start-up window without its deliberate pauses, then the benchmarks.
 
 #include "BenchReference.h"
-#include "app/frmOpenBase.h"
+#include "app/program/frmOpenBase.h"
 
 #include <QApplication>
 

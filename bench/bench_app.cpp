@@ -3,11 +3,11 @@
 
 #include "BenchReference.h"
 #include "DemoDatabase.h"
-#include "app/CatalogueCombo.h"
-#include "app/Program.h"
-#include "app/frmAddSite.h"
-#include "app/frmMain.h"
-#include "app/frmOpenBase.h"
+#include "app/installation/frmAddSite.h"
+#include "app/program/Program.h"
+#include "app/program/frmMain.h"
+#include "app/program/frmOpenBase.h"
+#include "app/widgets/CatalogueCombo.h"
 #include "shell/dmData.h"
 
 #include <QApplication>

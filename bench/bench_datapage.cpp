@@ -3,11 +3,11 @@
 // immediate (under 50 ms). Run by hand: build-*/bin/bench_datapage
 
 #include "BenchReference.h"
-#include "app/CatalogueBox.h"
-#include "app/DBGrid.h"
-#include "app/EvaluationPanel.h"
-#include "app/GridModel.h"
-#include "app/PageData.h"
+#include "app/data/CatalogueBox.h"
+#include "app/data/EvaluationPanel.h"
+#include "app/data/PageData.h"
+#include "app/widgets/DBGrid.h"
+#include "app/widgets/GridModel.h"
 #include "shell/ModuleFields.h"
 #include "shell/ShippedTables.h"
 #include "shell/dmData.h"

@@ -3,11 +3,11 @@
 // build-*/bin/bench_production
 
 #include "BenchReference.h"
-#include "app/PageProduction.h"
-#include "app/Program.h"
-#include "app/TipsDialog.h"
-#include "app/frmMain.h"
-#include "app/frmOpenBase.h"
+#include "app/production/PageProduction.h"
+#include "app/program/Program.h"
+#include "app/program/TipsDialog.h"
+#include "app/program/frmMain.h"
+#include "app/program/frmOpenBase.h"
 #include "production/dmDataProduction.h"
 #include "shell/DataFields.h"
 #include "shell/ShippedTables.h"

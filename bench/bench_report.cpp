@@ -4,8 +4,8 @@
 
 #include "BenchReference.h"
 #include "DemoDatabase.h"
-#include "app/InstallationReport.h"
-#include "app/ReportWriter.h"
+#include "app/report/InstallationReport.h"
+#include "app/report/ReportWriter.h"
 #include "shell/dmData.h"
 #include "solar/unListPVSite.h"
 

@@ -3,11 +3,11 @@
 // file dialog answered by the test.
 
 #include "MainWindowFixture.h"
-#include "app/CatalogueBox.h"
-#include "app/DBGrid.h"
-#include "app/EvaluationPanel.h"
-#include "app/OpenFileChoice.h"
-#include "app/PageData.h"
+#include "app/data/CatalogueBox.h"
+#include "app/data/EvaluationPanel.h"
+#include "app/data/PageData.h"
+#include "app/widgets/DBGrid.h"
+#include "app/widgets/OpenFileChoice.h"
 #include "shell/ModuleFields.h"
 #include "shell/OnduleurFields.h"
 

@@ -3,9 +3,9 @@
 // its PVGIS estimate, in the Paris time zone, with the estimation panel at hand.
 
 #include "MainWindowFixture.h"
-#include "app/EstimationChart.h"
-#include "app/PageInstallation.h"
-#include "app/PanelEstimation.h"
+#include "app/estimation/EstimationChart.h"
+#include "app/estimation/PanelEstimation.h"
+#include "app/installation/PageInstallation.h"
 #include "production/dmDataProduction.h"
 #include "shell/CalSolClimFields.h"
 #include "shell/DataFields.h"

@@ -3,10 +3,10 @@
 // and installations added before it starts, a settings file beside it, and the scripted
 // dialogs answering its questions.
 
-#include "app/Program.h"
-#include "app/frmAddSite.h"
-#include "app/frmMain.h"
-#include "app/frmOpenBase.h"
+#include "app/installation/frmAddSite.h"
+#include "app/program/Program.h"
+#include "app/program/frmMain.h"
+#include "app/program/frmOpenBase.h"
 #include "shell/DataModuleFixture.h"
 #include "shell/ShippedTables.h"
 #include "shell/dmData.h"

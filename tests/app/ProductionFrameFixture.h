@@ -2,8 +2,8 @@
 // A comparison frame on its own, fed by a table of monthly figures per source, shown at
 // a size where its chart is laid out.
 
-#include "app/ProductionOptions.h"
-#include "app/fraProduction.h"
+#include "app/production/ProductionOptions.h"
+#include "app/production/fraProduction.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QChart>

@@ -2,8 +2,8 @@
 // The main window over installations with production rows, its production page shown.
 
 #include "MainWindowFixture.h"
-#include "app/PageProduction.h"
-#include "app/fraProduction.h"
+#include "app/production/PageProduction.h"
+#include "app/production/fraProduction.h"
 #include "production/dmDataProduction.h"
 #include "shell/DataFields.h"
 #include "shell/ModuleFields.h"

@@ -2,7 +2,7 @@
 // import of equipment files, the filter and the sort, which leave the table itself alone.
 
 #include "DataPageFixture.h"
-#include "app/GridModel.h"
+#include "app/widgets/GridModel.h"
 
 #include <QDir>
 #include <QFile>

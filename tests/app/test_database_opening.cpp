@@ -1,7 +1,7 @@
 // Opening the database behind the window: a damaged installation file with a backup.
 
 #include "MainWindowFixture.h"
-#include "app/PageInstallation.h"
+#include "app/installation/PageInstallation.h"
 #include "shell/DataFields.h"
 
 #include <QFile>

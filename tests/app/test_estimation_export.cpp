@@ -3,7 +3,7 @@
 // against a direct sum of the simulation's rows.
 
 #include "EstimationFixture.h"
-#include "app/MathEdit.h"
+#include "app/widgets/MathEdit.h"
 #include "shell/AnalyticFields.h"
 #include "solar/dmDataSimulation.h"
 

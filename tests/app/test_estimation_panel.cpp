@@ -3,8 +3,8 @@
 // without sunrise, and a newer request replacing one still computing.
 
 #include "EstimationFixture.h"
-#include "app/CheckedComboBox.h"
-#include "app/MathEdit.h"
+#include "app/widgets/CheckedComboBox.h"
+#include "app/widgets/MathEdit.h"
 #include "platform/DelphiFormat.h"
 #include "shell/AnalyticFields.h"
 #include "solar/dmDataSimulation.h"

@@ -2,11 +2,11 @@
 // dialog, the single-site view and the site models kept in step.
 
 #include "MainWindowFixture.h"
-#include "app/CatalogueCombo.h"
-#include "app/MathEdit.h"
-#include "app/PageInstallation.h"
-#include "app/PanelEstimation.h"
-#include "app/PositionPanel.h"
+#include "app/estimation/PanelEstimation.h"
+#include "app/installation/PageInstallation.h"
+#include "app/widgets/CatalogueCombo.h"
+#include "app/widgets/MathEdit.h"
+#include "app/widgets/PositionPanel.h"
 #include "shell/DataFields.h"
 #include "shell/ModuleFields.h"
 #include "shell/OnduleurFields.h"

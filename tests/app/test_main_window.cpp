@@ -2,12 +2,12 @@
 // current installation, and the installation list's own columns.
 
 #include "MainWindowFixture.h"
-#include "app/DBGrid.h"
-#include "app/GridModel.h"
-#include "app/PageInstallation.h"
-#include "app/PageProduction.h"
-#include "app/PanelEstimation.h"
-#include "app/TipsDialog.h"
+#include "app/estimation/PanelEstimation.h"
+#include "app/installation/PageInstallation.h"
+#include "app/production/PageProduction.h"
+#include "app/program/TipsDialog.h"
+#include "app/widgets/DBGrid.h"
+#include "app/widgets/GridModel.h"
 #include "shell/DataFields.h"
 #include "shell/ModuleFields.h"
 

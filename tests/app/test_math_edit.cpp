@@ -1,7 +1,7 @@
 // The numeric edit control driven with keys on a shown, active window, under the
 // scripted dialogs: what each mode lets through, the values kept, the messages, focus.
 
-#include "app/MathEdit.h"
+#include "app/widgets/MathEdit.h"
 #include "platform/Numbers.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedDialogs.h"

@@ -2,9 +2,9 @@
 
 #include "MainWindowFixture.h"
 #include "WebServiceTest.h"
-#include "app/MathEdit.h"
-#include "app/PageInstallation.h"
-#include "app/PositionPanel.h"
+#include "app/installation/PageInstallation.h"
+#include "app/widgets/MathEdit.h"
+#include "app/widgets/PositionPanel.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -2,7 +2,7 @@
 // title, colours, the drawn series and the value under the mouse.
 
 #include "ProductionFrameFixture.h"
-#include "app/ProductionColors.h"
+#include "app/charts/ProductionColors.h"
 #include "support/QtPrinters.h"
 
 #include <QAreaSeries>

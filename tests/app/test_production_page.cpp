@@ -2,10 +2,10 @@
 // clipboard and the comparison kept in step with the current installation.
 
 #include "ProductionPageFixture.h"
-#include "app/DBGrid.h"
-#include "app/GridModel.h"
-#include "app/MathEdit.h"
-#include "app/frmAddProd.h"
+#include "app/production/frmAddProd.h"
+#include "app/widgets/DBGrid.h"
+#include "app/widgets/GridModel.h"
+#include "app/widgets/MathEdit.h"
 #include "support/QtPrinters.h"
 
 #include <QApplication>

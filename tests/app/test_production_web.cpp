@@ -2,9 +2,9 @@
 // what they store and show, their failures, and the window while a request waits.
 
 #include "ProductionPageFixture.h"
-#include "app/DBGrid.h"
-#include "app/GridModel.h"
-#include "app/PageInstallation.h"
+#include "app/installation/PageInstallation.h"
+#include "app/widgets/DBGrid.h"
+#include "app/widgets/GridModel.h"
 #include "support/QtPrinters.h"
 #include "web/WebServiceTest.h"
 

@@ -3,11 +3,11 @@
 // figures gathered over a site.
 
 #include "ReportFixture.h"
-#include "app/InstallationReport.h"
-#include "app/PageInstallation.h"
-#include "app/ReportAction.h"
-#include "app/ReportTexts.h"
-#include "app/ReportWriter.h"
+#include "app/installation/PageInstallation.h"
+#include "app/report/InstallationReport.h"
+#include "app/report/ReportAction.h"
+#include "app/report/ReportTexts.h"
+#include "app/report/ReportWriter.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>

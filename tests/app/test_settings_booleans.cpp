@@ -1,6 +1,6 @@
 // Yes/no values of the settings file: the spellings read back and the ones written.
 
-#include "app/SettingsBooleans.h"
+#include "app/program/SettingsBooleans.h"
 #include "support/TempDir.h"
 
 #include <QSettings>

@@ -1,8 +1,8 @@
 // The start-up window: its gauge arithmetic, its logo, its single instance and its life
 // under the data module's opening.
 
-#include "app/ProgramImages.h"
-#include "app/frmOpenBase.h"
+#include "app/program/ProgramImages.h"
+#include "app/program/frmOpenBase.h"
 #include "platform/Field.h"
 #include "shell/DataModuleFixture.h"
 

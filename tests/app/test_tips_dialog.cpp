@@ -1,7 +1,7 @@
 // The start-up tips: their texts, the way through them, and the start-up choice kept
 // in the settings file.
 
-#include "app/TipsDialog.h"
+#include "app/program/TipsDialog.h"
 #include "support/TempDir.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
-#include "app/ProductionChart.h"
+#include "app/charts/ProductionChart.h"
 
-#include "app/ProductionColors.h"
-#include "app/ProductionSeries.h"
+#include "app/charts/ProductionColors.h"
+#include "app/charts/ProductionSeries.h"
 
 #include <QAreaSeries>
 #include <QBarSeries>

@@ -1,4 +1,4 @@
-#include "app/ProductionColors.h"
+#include "app/charts/ProductionColors.h"
 
 #include <QRandomGenerator>
 

@@ -2,7 +2,7 @@
 // One catalogue of the data page: its grid, edited in place, a filter on the model name,
 // and the buttons to add, delete, edit and import an equipment data file.
 
-#include "app/CatalogueColumns.h"
+#include "app/data/CatalogueColumns.h"
 #include "platform/ClientDataSet.h"
 
 #include <QGroupBox>

@@ -1,4 +1,4 @@
-#include "app/CatalogueColumns.h"
+#include "app/data/CatalogueColumns.h"
 
 #include "platform/ClientDataSet.h"
 #include "shell/ModuleFields.h"

@@ -2,7 +2,7 @@
 // The columns the data page shows of the module and inverter catalogues, with their
 // titles; a title's hint is the field's display label.
 
-#include "app/GridColumn.h"
+#include "app/widgets/GridColumn.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "app/EvaluationPanel.h"
+#include "app/data/EvaluationPanel.h"
 
 #include "equipment/dmDataEquipment.h"
 #include "platform/ClientDataSet.h"

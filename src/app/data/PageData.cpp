@@ -1,7 +1,7 @@
-#include "app/PageData.h"
+#include "app/data/PageData.h"
 
-#include "app/CatalogueBox.h"
-#include "app/EvaluationPanel.h"
+#include "app/data/CatalogueBox.h"
+#include "app/data/EvaluationPanel.h"
 
 #include <QVBoxLayout>
 

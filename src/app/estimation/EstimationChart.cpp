@@ -1,6 +1,6 @@
-#include "app/EstimationChart.h"
+#include "app/estimation/EstimationChart.h"
 
-#include "app/EstimationTexts.h"
+#include "app/estimation/EstimationTexts.h"
 
 #include <QCategoryAxis>
 #include <QChartView>

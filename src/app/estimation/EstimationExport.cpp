@@ -1,6 +1,6 @@
-#include "app/EstimationExport.h"
+#include "app/estimation/EstimationExport.h"
 
-#include "app/EstimationChart.h"
+#include "app/estimation/EstimationChart.h"
 #include "platform/DelphiFormat.h"
 #include "production/dmDataProduction.h"
 #include "shell/AnalyticFields.h"

@@ -1,4 +1,4 @@
-#include "app/EstimationRunner.h"
+#include "app/estimation/EstimationRunner.h"
 
 #include "platform/QueltaError.h"
 #include "platform/UserDialogs.h"

@@ -1,4 +1,4 @@
-#include "app/EstimationTexts.h"
+#include "app/estimation/EstimationTexts.h"
 
 #include "platform/DelphiFormat.h"
 

@@ -3,7 +3,7 @@
 // current installation (or of its site) for a day, a month or a year, on a chart with a
 // summary, its export and the monthly table.
 
-#include "app/EstimationRunner.h"
+#include "app/estimation/EstimationRunner.h"
 #include "platform/DateUtils.h"
 #include "solar/SimulationRun.h"
 

@@ -1,4 +1,4 @@
-#include "app/InstallationGrid.h"
+#include "app/installation/InstallationGrid.h"
 
 #include "platform/ClientDataSet.h"
 #include "platform/DelphiFormat.h"

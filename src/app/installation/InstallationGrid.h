@@ -2,7 +2,7 @@
 // The columns of the installation list: nine columns, the last one the yearly gain,
 // computed by the program from the estimate and the price of a kWh.
 
-#include "app/GridColumn.h"
+#include "app/widgets/GridColumn.h"
 
 #include <vector>
 

@@ -1,10 +1,10 @@
-#include "app/PageInstallation.h"
+#include "app/installation/PageInstallation.h"
 
-#include "app/DBGrid.h"
-#include "app/InstallationGrid.h"
-#include "app/PanelEstimation.h"
-#include "app/PositionPanel.h"
-#include "app/ToolButton.h"
+#include "app/estimation/PanelEstimation.h"
+#include "app/installation/InstallationGrid.h"
+#include "app/widgets/DBGrid.h"
+#include "app/widgets/PositionPanel.h"
+#include "app/widgets/ToolButton.h"
 #include "shell/dmData.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
-#include "app/frmAddSite.h"
+#include "app/installation/frmAddSite.h"
 
-#include "app/CatalogueCombo.h"
+#include "app/widgets/CatalogueCombo.h"
 #include "platform/QueltaError.h"
 #include "platform/UserDialogs.h"
 #include "shell/DataFields.h"

@@ -1,8 +1,8 @@
-#include "app/PageProduction.h"
+#include "app/production/PageProduction.h"
 
-#include "app/DBGrid.h"
-#include "app/ProductionGrid.h"
-#include "app/fraProduction.h"
+#include "app/production/ProductionGrid.h"
+#include "app/production/fraProduction.h"
+#include "app/widgets/DBGrid.h"
 #include "shell/dmData.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
-#include "app/ProductionGrid.h"
+#include "app/production/ProductionGrid.h"
 
-#include "app/DBGrid.h"
-#include "app/GridModel.h"
+#include "app/widgets/DBGrid.h"
+#include "app/widgets/GridModel.h"
 #include "platform/ClientDataSet.h"
 #include "shell/DataSetGuards.h"
 #include "shell/ProdFields.h"

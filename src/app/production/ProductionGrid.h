@@ -2,7 +2,7 @@
 // The production grid of the production page: its columns, and its rows as text for the
 // clipboard.
 
-#include "app/GridColumn.h"
+#include "app/widgets/GridColumn.h"
 
 #include <QString>
 

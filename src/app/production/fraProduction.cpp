@@ -1,6 +1,6 @@
-#include "app/fraProduction.h"
+#include "app/production/fraProduction.h"
 
-#include "app/ProductionChart.h"
+#include "app/charts/ProductionChart.h"
 #include "platform/UserDialogs.h"
 
 #include <QChart>

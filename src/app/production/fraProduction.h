@@ -4,9 +4,9 @@
 // buttons to print, copy and explain. It reads production through its data function
 // only, so it knows nothing of the tables.
 
-#include "app/ProductionColors.h"
-#include "app/ProductionOptions.h"
-#include "app/ProductionSeries.h"
+#include "app/charts/ProductionColors.h"
+#include "app/charts/ProductionSeries.h"
+#include "app/production/ProductionOptions.h"
 #include "production/dmDataProduction.h"
 
 #include <QString>

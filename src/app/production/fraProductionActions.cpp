@@ -1,7 +1,7 @@
 // The comparison's buttons and the value under the mouse.
 
-#include "app/ProductionChart.h"
-#include "app/fraProduction.h"
+#include "app/charts/ProductionChart.h"
+#include "app/production/fraProduction.h"
 #include "platform/DelphiFormat.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // Filling the comparison's series from the data function: monthly values (optionally
 // per kWc) or running totals of the year (optionally completed with PVGIS).
 
-#include "app/fraProduction.h"
+#include "app/production/fraProduction.h"
 
 #include <QCheckBox>
 #include <QLocale>

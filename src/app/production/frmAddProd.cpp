@@ -1,6 +1,6 @@
-#include "app/frmAddProd.h"
+#include "app/production/frmAddProd.h"
 
-#include "app/MathEdit.h"
+#include "app/widgets/MathEdit.h"
 #include "production/dmDataProduction.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
-#include "app/Program.h"
+#include "app/program/Program.h"
 
-#include "app/frmAddSite.h"
-#include "app/frmMain.h"
+#include "app/installation/frmAddSite.h"
+#include "app/program/frmMain.h"
 #include "shell/dmData.h"
 #include "solar/unListPVSite.h"
 #include "web/dmCustomHTTPS.h"

@@ -1,4 +1,4 @@
-#include "app/ProgramImages.h"
+#include "app/program/ProgramImages.h"
 
 #include <QPainter>
 #include <QSvgRenderer>

@@ -1,12 +1,12 @@
 // Program entry: the command line (which may ask for a report without a window), then
 // the program's objects and the event loop.
 
-#include "app/CommandLine.h"
-#include "app/Program.h"
-#include "app/QtUserDialogs.h"
-#include "app/ReportCommand.h"
-#include "app/QueltaApplication.h"
-#include "app/frmMain.h"
+#include "app/program/CommandLine.h"
+#include "app/program/Program.h"
+#include "app/program/QueltaApplication.h"
+#include "app/program/ReportCommand.h"
+#include "app/program/frmMain.h"
+#include "app/widgets/QtUserDialogs.h"
 #include "shell/dmData.h"
 
 #include <QDir>

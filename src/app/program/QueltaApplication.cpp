@@ -1,4 +1,4 @@
-#include "app/QueltaApplication.h"
+#include "app/program/QueltaApplication.h"
 
 #include "platform/QueltaError.h"
 #include "platform/UserDialogs.h"

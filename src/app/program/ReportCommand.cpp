@@ -1,7 +1,7 @@
-#include "app/ReportCommand.h"
+#include "app/program/ReportCommand.h"
 
-#include "app/InstallationReport.h"
-#include "app/ReportWriter.h"
+#include "app/report/InstallationReport.h"
+#include "app/report/ReportWriter.h"
 #include "platform/QueltaError.h"
 #include "shell/DataFields.h"
 #include "shell/dmData.h"

@@ -3,7 +3,7 @@
 // the error output and a non-zero exit code when it cannot be written. The tables are
 // read only; nothing of the database changes.
 
-#include "app/CommandLine.h"
+#include "app/program/CommandLine.h"
 
 // Makes its own application on the offscreen platform (the charts need one), writes the
 // report and returns the program's exit code.

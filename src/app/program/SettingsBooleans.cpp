@@ -1,4 +1,4 @@
-#include "app/SettingsBooleans.h"
+#include "app/program/SettingsBooleans.h"
 
 #include <QSettings>
 

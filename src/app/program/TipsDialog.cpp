@@ -1,6 +1,6 @@
-#include "app/TipsDialog.h"
+#include "app/program/TipsDialog.h"
 
-#include "app/SettingsBooleans.h"
+#include "app/program/SettingsBooleans.h"
 
 #include <QCheckBox>
 #include <QFrame>

@@ -1,14 +1,14 @@
 // The installation page's actions: add, edit and delete an installation, the position
 // panel, the single-site view, the city search, the PVGIS estimate and the help.
 
-#include "app/ControlsDisabled.h"
-#include "app/DBGrid.h"
-#include "app/MathEdit.h"
-#include "app/PageInstallation.h"
-#include "app/PositionPanel.h"
-#include "app/ReportAction.h"
-#include "app/frmAddSite.h"
-#include "app/frmMain.h"
+#include "app/installation/PageInstallation.h"
+#include "app/installation/frmAddSite.h"
+#include "app/program/frmMain.h"
+#include "app/report/ReportAction.h"
+#include "app/widgets/ControlsDisabled.h"
+#include "app/widgets/DBGrid.h"
+#include "app/widgets/MathEdit.h"
+#include "app/widgets/PositionPanel.h"
 #include "platform/ClientDataSet.h"
 #include "platform/DelphiFormat.h"
 #include "platform/UserDialogs.h"

@@ -1,12 +1,12 @@
 // The main window's settings: restored when it is first shown, each written at once when
 // it changes, and all written again when the window closes.
 
-#include "app/DBGrid.h"
-#include "app/PageData.h"
-#include "app/PageInstallation.h"
-#include "app/PageProduction.h"
-#include "app/PanelEstimation.h"
-#include "app/frmMain.h"
+#include "app/data/PageData.h"
+#include "app/estimation/PanelEstimation.h"
+#include "app/installation/PageInstallation.h"
+#include "app/production/PageProduction.h"
+#include "app/program/frmMain.h"
+#include "app/widgets/DBGrid.h"
 #include "platform/ClientDataSet.h"
 #include "shell/DataFields.h"
 #include "shell/dmData.h"

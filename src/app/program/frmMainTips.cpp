@@ -1,9 +1,9 @@
 // The start-up tips: asked for when the window is first shown, held back while the
 // tables open, shown once at the next activation of the window.
 
-#include "app/TipsDialog.h"
-#include "app/frmMain.h"
-#include "app/SettingsBooleans.h"
+#include "app/program/SettingsBooleans.h"
+#include "app/program/TipsDialog.h"
+#include "app/program/frmMain.h"
 
 #include <QSettings>
 

@@ -1,6 +1,6 @@
-#include "app/frmOpenBase.h"
+#include "app/program/frmOpenBase.h"
 
-#include "app/ProgramImages.h"
+#include "app/program/ProgramImages.h"
 
 #include <QCoreApplication>
 #include <QFrame>

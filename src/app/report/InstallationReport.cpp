@@ -1,4 +1,4 @@
-#include "app/InstallationReport.h"
+#include "app/report/InstallationReport.h"
 
 #include "platform/DelphiFormat.h"
 #include "shell/DataFields.h"

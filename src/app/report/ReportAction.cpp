@@ -1,7 +1,7 @@
-#include "app/ReportAction.h"
+#include "app/report/ReportAction.h"
 
-#include "app/InstallationReport.h"
-#include "app/ReportWriter.h"
+#include "app/report/InstallationReport.h"
+#include "app/report/ReportWriter.h"
 #include "platform/QueltaError.h"
 #include "platform/UserDialogs.h"
 #include "shell/DataFields.h"

@@ -1,9 +1,9 @@
-#include "app/ReportCharts.h"
+#include "app/report/ReportCharts.h"
 
-#include "app/ProductionChart.h"
-#include "app/ProductionSeries.h"
-#include "app/ReportLayout.h"
-#include "app/ReportTexts.h"
+#include "app/charts/ProductionChart.h"
+#include "app/charts/ProductionSeries.h"
+#include "app/report/ReportLayout.h"
+#include "app/report/ReportTexts.h"
 
 #include <QAbstractAxis>
 #include <QChart>

@@ -2,7 +2,7 @@
 // The report's charts, drawn by Qt Charts straight onto the document's painter: the
 // drawing stays vector graphics in the PDF.
 
-#include "app/InstallationReport.h"
+#include "app/report/InstallationReport.h"
 
 class QPainter;
 class QRectF;

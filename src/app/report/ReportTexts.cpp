@@ -1,4 +1,4 @@
-#include "app/ReportTexts.h"
+#include "app/report/ReportTexts.h"
 
 #include "platform/DelphiFormat.h"
 #include "platform/Numbers.h"

@@ -1,9 +1,9 @@
-#include "app/ReportWriter.h"
+#include "app/report/ReportWriter.h"
 
-#include "app/InstallationReport.h"
-#include "app/ReportCharts.h"
-#include "app/ReportLayout.h"
-#include "app/ReportTexts.h"
+#include "app/report/InstallationReport.h"
+#include "app/report/ReportCharts.h"
+#include "app/report/ReportLayout.h"
+#include "app/report/ReportTexts.h"
 #include "platform/DelphiFormat.h"
 
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "app/CatalogueCombo.h"
+#include "app/widgets/CatalogueCombo.h"
 
 #include "platform/ClientDataSet.h"
 #include "platform/TableModel.h"

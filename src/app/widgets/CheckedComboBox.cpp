@@ -1,4 +1,4 @@
-#include "app/CheckedComboBox.h"
+#include "app/widgets/CheckedComboBox.h"
 
 #include <QAbstractItemView>
 #include <QMouseEvent>

@@ -1,4 +1,4 @@
-#include "app/ColumnChooser.h"
+#include "app/widgets/ColumnChooser.h"
 
 #include "platform/UserDialogs.h"
 

@@ -1,8 +1,8 @@
-#include "app/DBGrid.h"
+#include "app/widgets/DBGrid.h"
 
-#include "app/ColumnChooser.h"
-#include "app/GridModel.h"
-#include "app/GridSortFilter.h"
+#include "app/widgets/ColumnChooser.h"
+#include "app/widgets/GridModel.h"
+#include "app/widgets/GridSortFilter.h"
 #include "platform/ClientDataSet.h"
 
 #include <QHeaderView>

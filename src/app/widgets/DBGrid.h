@@ -2,7 +2,7 @@
 // A grid bound to a table: its current row follows the table's cursor and moves it, the
 // user picks, resizes and reorders its columns, and that layout is kept in the settings.
 
-#include "app/GridColumn.h"
+#include "app/widgets/GridColumn.h"
 
 #include <QString>
 #include <QTableView>

@@ -1,4 +1,4 @@
-#include "app/GridModel.h"
+#include "app/widgets/GridModel.h"
 
 #include <QFont>
 

@@ -3,7 +3,7 @@
 // titles and looks, and computed columns. Rows, edits and notifications come from the
 // table model underneath, which keeps no copy of the data.
 
-#include "app/GridColumn.h"
+#include "app/widgets/GridColumn.h"
 #include "platform/TableModel.h"
 
 #include <QAbstractTableModel>

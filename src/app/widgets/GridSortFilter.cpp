@@ -1,6 +1,6 @@
-#include "app/GridSortFilter.h"
+#include "app/widgets/GridSortFilter.h"
 
-#include "app/GridModel.h"
+#include "app/widgets/GridModel.h"
 #include "platform/ClientDataSet.h"
 
 #include <algorithm>

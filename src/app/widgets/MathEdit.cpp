@@ -1,4 +1,4 @@
-#include "app/MathEdit.h"
+#include "app/widgets/MathEdit.h"
 
 #include "platform/DelphiFormat.h"
 #include "platform/FloatFormat.h"

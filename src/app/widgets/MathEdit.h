@@ -3,7 +3,7 @@
 // mode, keeps the value as a float and as an integer, shows the raw value while it has
 // the focus and the formatted value otherwise.
 
-#include "app/MathEditText.h"
+#include "app/widgets/MathEditText.h"
 #include "platform/QueltaError.h"
 
 #include <QColor>

@@ -1,4 +1,4 @@
-#include "app/MathEditText.h"
+#include "app/widgets/MathEditText.h"
 
 #include "platform/FloatFormat.h"
 

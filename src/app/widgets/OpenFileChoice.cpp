@@ -1,4 +1,4 @@
-#include "app/OpenFileChoice.h"
+#include "app/widgets/OpenFileChoice.h"
 
 #include <QFileDialog>
 

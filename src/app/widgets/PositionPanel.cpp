@@ -1,6 +1,6 @@
-#include "app/PositionPanel.h"
+#include "app/widgets/PositionPanel.h"
 
-#include "app/MathEdit.h"
+#include "app/widgets/MathEdit.h"
 #include "shell/unRoutine.h"
 
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "app/QtUserDialogs.h"
+#include "app/widgets/QtUserDialogs.h"
 
 #include <QApplication>
 #include <QInputDialog>

@@ -1,4 +1,4 @@
-#include "app/ToolButton.h"
+#include "app/widgets/ToolButton.h"
 
 #include <QPushButton>
 
