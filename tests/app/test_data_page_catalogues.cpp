@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -287,4 +288,67 @@ TEST_F(DataPageTest, TheGridsOrderAndColumnsAreKeptForTheNextStart)
   EXPECT_EQ(ShownNames(*grid), (QStringList{"Beta", "alpha", "Gamma"}));
   EXPECT_TRUE(grid->isColumnHidden(1));
   EXPECT_FALSE(Page().gridOnduleur->isColumnHidden(1));
+}
+
+TEST_F(DataPageTest, RowActionsTakeOnlyTheRecordTheGridHighlights)
+{
+  StartOnDataPage({Module(QStringLiteral("Alpha"), 250), Module(QStringLiteral("Beta"), 300),
+                   Module(QStringLiteral("Gamma"), 200)},
+                  {Onduleur(QStringLiteral("Unit"), 5, 5.5)});
+  TCatalogueBox &box = *Page().gbModule;
+  TDBGrid &grid = *Page().gridModule;
+  grid.selectRow(1);
+  ASSERT_EQ(Name(Modules()), QStringLiteral("Beta"));
+  EXPECT_TRUE(box.bDell->isEnabled());
+  EXPECT_TRUE(box.bEdit->isEnabled());
+  EXPECT_TRUE(Evaluation().bEvaluateModule->isEnabled());
+
+  // A filter that shows no row: the hidden current record is nobody's choice.
+  box.edFilter->setText(QStringLiteral("zzz"));
+  EXPECT_EQ(grid.HighlightedTableRow(), -1);
+  EXPECT_FALSE(box.bDell->isEnabled());
+  EXPECT_FALSE(box.bEdit->isEnabled());
+  EXPECT_FALSE(Evaluation().bEvaluateModule->isEnabled());
+  EXPECT_FALSE(Evaluation().Evaluate());
+  EXPECT_FALSE(Evaluation().imOnduleur->isVisible());
+  dialogs.QueueAnswer(TModalResult::mrYes);
+  box.Delete();
+  EXPECT_TRUE(dialogs.messages.isEmpty());
+  EXPECT_EQ(Modules().RecordCount(), 3);
+
+  // The table's cursor moved to a row the filter hides: the grid highlights none rather
+  // than another record.
+  box.edFilter->setText(QStringLiteral("a"));
+  ASSERT_TRUE(Modules().Locate(ModuleField::kModele, QStringLiteral("Beta")));
+  box.edFilter->setText(QStringLiteral("mm"));
+  ASSERT_TRUE(Modules().Locate(ModuleField::kModele, QStringLiteral("Alpha")));
+  EXPECT_EQ(grid.HighlightedTableRow(), -1);
+  EXPECT_FALSE(grid.currentIndex().isValid());
+  EXPECT_FALSE(box.bDell->isEnabled());
+
+  // Back in sight, the record the user picks is the one deleted.
+  box.edFilter->clear();
+  grid.selectRow(2);
+  EXPECT_TRUE(box.bDell->isEnabled());
+  EXPECT_TRUE(Evaluation().bEvaluateModule->isEnabled());
+  dialogs.QueueAnswer(TModalResult::mrYes);
+  box.bDell->click();
+  EXPECT_EQ(Modules().RecordCount(), 2);
+  EXPECT_FALSE(Modules().Locate(ModuleField::kModele, QStringLiteral("Gamma")));
+
+  // An import the filter would hide clears the filter: the new record is shown,
+  // highlighted, and the one the evaluation takes.
+  box.edFilter->setText(QStringLiteral("Alpha"));
+  const QString folder = AppPath() + QStringLiteral("Module");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString file = folder + QStringLiteral("/Panel-250.B.mpv");
+  ASSERT_TRUE(QFile::copy(Fixture(QStringLiteral("Panel-250.B.mpv")), file));
+  AnswerFileDialog(file);
+  box.bImport->click();
+  EXPECT_TRUE(box.edFilter->text().isEmpty());
+  EXPECT_EQ(Modules().RecordCount(), 3);
+  EXPECT_EQ(Name(Modules()), QStringLiteral("Panel-250.B"));
+  EXPECT_EQ(grid.HighlightedTableRow(), Modules().CurrentRow());
+  EXPECT_TRUE(box.bDell->isEnabled());
+  EXPECT_TRUE(Evaluation().bEvaluateModule->isEnabled());
 }

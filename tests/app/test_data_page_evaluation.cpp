@@ -48,13 +48,23 @@ TEST_F(DataPageTest, EvaluationShowsTheDiagramAndTheRatio)
   EXPECT_EQ(panel.imOnduleur->size(), QSize(683, 136));
 }
 
-TEST_F(DataPageTest, EvaluationWithoutModulesSaysItCannotBeDone)
+TEST_F(DataPageTest, EvaluationSaysWhenItCannotBeDoneAndNeedsAModuleChosen)
 {
-  StartOnDataPage({}, {Onduleur(QStringLiteral("Unit"), 5, 5.5)});
+  StartOnDataPage({Module(QStringLiteral("M2 Unfit"), 250, 3000)}, {Onduleur(QStringLiteral("Unit"), 5, 5.5)});
   Evaluation().bEvaluateModule->click();
   EXPECT_EQ(dialogs.messages, QStringList{kFailure});
   EXPECT_FALSE(Evaluation().imOnduleur->isVisible());
-  EXPECT_TRUE(Evaluation().lRapportPuissance->text().isEmpty());
+
+  // Without a module there is nothing to choose: the button waits for one.
+  dialogs.messages.clear();
+  dialogs.QueueAnswer(TModalResult::mrYes);
+  Page().gbModule->bDell->click();
+  ASSERT_EQ(Modules().RecordCount(), 0);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(Evaluation().bEvaluateModule->isEnabled());
+  EXPECT_FALSE(Evaluation().imOnduleur->isVisible());
+  EXPECT_EQ(Evaluation().lRapportPuissance->text(),
+            QStringLiteral("Sélectionnez un module et un onduleur dans les listes."));
 }
 
 TEST_F(DataPageTest, EvaluationFollowsTheUsersChoicesWithoutAsking)

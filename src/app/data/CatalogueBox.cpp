@@ -88,6 +88,8 @@ TCatalogueBox::TCatalogueBox(TdtmData &aData, TCatalogueKind aKind, QWidget *aPa
   connect(bEdit, &QPushButton::clicked, this, &TCatalogueBox::Edit);
   connect(bImport, &QPushButton::clicked, this, &TCatalogueBox::Import);
   connect(grid, &TDBGrid::EditorClosed, this, &TCatalogueBox::DropUnnamedAddition);
+  connect(grid, &TDBGrid::HighlightChanged, this, &TCatalogueBox::EnableRowButtons);
+  EnableRowButtons();
 
   auto *top = new QHBoxLayout;
   top->addWidget(edFilter, 1);
@@ -161,19 +163,32 @@ void TCatalogueBox::DropUnnamedAddition()
   });
 }
 
+void TCatalogueBox::EnableRowButtons()
+{
+  const bool chosen = FTable.Active() && grid->HighlightedTableRow() >= 0;
+  bDell->setEnabled(chosen);
+  bEdit->setEnabled(chosen);
+}
+
 void TCatalogueBox::Edit()
 {
-  if (!FTable.Active() || FTable.IsEmpty())
+  const int row = grid->HighlightedTableRow();
+  if (!FTable.Active() || row < 0)
     return;
-  EditCell(FTable.CurrentRow(), std::max(grid->currentIndex().column(), 0));
+  EditCell(row, std::max(grid->currentIndex().column(), 0));
 }
 
 void TCatalogueBox::Delete()
 {
-  if (!FTable.Active() || FTable.IsEmpty())
+  if (!FTable.Active() || grid->HighlightedTableRow() < 0)
     return;
+  // The record the user chose, whatever moves the cursor while the question waits.
+  const TBookmark chosen = FTable.GetBookmark();
   if (UserDialogs().MessageDlg(FKind.DeleteQuestion, TMsgDlgType::mtConfirmation, mbYes | mbNo) != TModalResult::mrYes)
     return;
+  if (!FTable.BookmarkValid(chosen))
+    return;
+  FTable.GotoBookmark(chosen);
   FTable.Delete();
 }
 
@@ -187,6 +202,8 @@ void TCatalogueBox::Import()
                  .DefaultSuffix = FKind.DefaultSuffix});
   if (file.isEmpty())
     return;
+  // The imported record becomes current: the filter must not hide it from the user.
+  edFilter->clear();
   try {
     if (FKind.Import(FData, file))
       grid->scrollTo(grid->IndexOfTableRow(FTable.CurrentRow()));

@@ -41,11 +41,11 @@ public:
 
   // A new empty record, its model name open for typing; left without a name, it goes.
   void Add();
-  // Asks first; Yes deletes the current record.
+  // Asks first; Yes deletes the highlighted record. Nothing without one.
   void Delete();
-  // Opens the current record's cell for typing.
+  // Opens the highlighted record's cell for typing. Nothing without one.
   void Edit();
-  // Asks for a data file and appends its record.
+  // Asks for a data file and appends its record, shown and highlighted.
   void Import();
 
   QLineEdit *edFilter;
@@ -56,6 +56,8 @@ public:
   QPushButton *bImport;
 
 private:
+  // Delete and edit act on the highlighted record only: without one they are disabled.
+  void EnableRowButtons();
   void SizeColumns(const std::vector<TCatalogueColumn> &aColumns);
   void EditCell(int aTableRow, int aColumn);
   void DropUnnamedAddition();

@@ -17,6 +17,7 @@
 
 namespace {
 const QString kFailure = QStringLiteral("Calcul impossible, certaines données doivent être incorrectes.");
+const QString kNoChoice = QStringLiteral("Sélectionnez un module et un onduleur dans les listes.");
 
 QSpinBox *MakeSpinEdit(QWidget *aParent)
 {
@@ -77,6 +78,11 @@ TEvaluationPanel::TEvaluationPanel(TdtmData &aData, QWidget *aParent)
 bool TEvaluationPanel::Evaluate()
 {
   FPending = false;
+  if (!FChosen) {
+    imOnduleur->hide();
+    lRapportPuissance->setText(kNoChoice);
+    return false;
+  }
   QImage diagram(imOnduleur->size(), QImage::Format_RGB32);
   QString ratio;
   const bool evaluated = EvaluateModule(FData, diagram, font(), seNbString->value(),
@@ -86,6 +92,15 @@ bool TEvaluationPanel::Evaluate()
   imOnduleur->setVisible(evaluated);
   lRapportPuissance->setText(ratio);
   return evaluated;
+}
+
+void TEvaluationPanel::SetChosen(bool aChosen)
+{
+  if (aChosen == FChosen)
+    return;
+  FChosen = aChosen;
+  bEvaluateModule->setEnabled(aChosen);
+  RefreshLater();
 }
 
 void TEvaluationPanel::bEvaluateModuleClick()
@@ -118,6 +133,6 @@ void TEvaluationPanel::Refresh()
   if (!FPending || !isVisible())
     return;
   // No message box for a choice the user is still making: the reason shows in place.
-  if (!Evaluate())
+  if (!Evaluate() && FChosen)
     lRapportPuissance->setText(kFailure);
 }

@@ -24,8 +24,12 @@ public:
   void bEvaluateModuleClick();
   // Opens the inverter help beside the program; a missing document is not reported.
   void bHelpClick();
-  // Evaluates now; false (image hidden) when the records cannot be evaluated.
+  // Evaluates now; false (image hidden) when the records cannot be evaluated or are not
+  // both chosen.
   bool Evaluate();
+  // Whether the catalogues show a module and an inverter highlighted: a record a filter
+  // hides is not one the user chose, so without both nothing is evaluated.
+  void SetChosen(bool aChosen);
 
   QSpinBox *seNbString;
   QSpinBox *seNbModuleString;
@@ -45,4 +49,5 @@ private:
   TdtmData &FData;
   QTimer *FRefresh;
   bool FPending = true;  // the first showing evaluates
+  bool FChosen = true;
 };

@@ -2,6 +2,7 @@
 
 #include "app/data/CatalogueBox.h"
 #include "app/data/EvaluationPanel.h"
+#include "app/widgets/DBGrid.h"
 
 #include <QVBoxLayout>
 
@@ -13,6 +14,13 @@ TPageData::TPageData(TdtmData &aData, QWidget *aParent)
       gridOnduleur(gbOnduleur->grid),
       pEvaluation(new TEvaluationPanel(aData, this))
 {
+  const auto followChoice = [this] {
+    pEvaluation->SetChosen(gridModule->HighlightedTableRow() >= 0 && gridOnduleur->HighlightedTableRow() >= 0);
+  };
+  for (TDBGrid *grid : {gridModule, gridOnduleur})
+    connect(grid, &TDBGrid::HighlightChanged, this, followChoice);
+  followChoice();
+
   auto *layout = new QVBoxLayout(this);
   layout->addWidget(gbModule, 3);
   layout->addWidget(gbOnduleur, 2);

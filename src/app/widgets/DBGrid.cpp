@@ -80,6 +80,11 @@ void TDBGrid::SetRowHeight(int aHeight)
 void TDBGrid::ConnectSelection()
 {
   connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TDBGrid::MoveTableCursor);
+  connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TDBGrid::HighlightChanged);
+  for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+    connect(model(), signal, this, &TDBGrid::HighlightChanged);
+  connect(model(), &QAbstractItemModel::modelReset, this, &TDBGrid::HighlightChanged);
+  connect(model(), &QAbstractItemModel::layoutChanged, this, &TDBGrid::HighlightChanged);
 }
 
 void TDBGrid::EnableSortAndFilter(const QString &aFilterField)
@@ -114,7 +119,10 @@ void TDBGrid::SetFilterText(const QString &aText)
   else if (model()->rowCount() > 0)
     selectionModel()->setCurrentIndex(model()->index(0, std::max(currentIndex().column(), 0)),
                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  else
+    selectionModel()->clear();
   scrollTo(currentIndex());
+  emit HighlightChanged();
 }
 
 int TDBGrid::TableRow(const QModelIndex &aIndex) const
@@ -130,6 +138,12 @@ QModelIndex TDBGrid::IndexOfTableRow(int aRow, int aColumn) const
   return FSortFilter ? FSortFilter->mapFromSource(inner) : inner;
 }
 
+int TDBGrid::HighlightedTableRow() const
+{
+  const int row = TableRow(currentIndex());
+  return row >= 0 && row == Table().CurrentRow() ? row : -1;
+}
+
 void TDBGrid::FollowTableCursor(int aRow)
 {
   if (aRow < 0 || aRow >= FModel->rowCount() || TableRow(currentIndex()) == aRow)
@@ -138,7 +152,12 @@ void TDBGrid::FollowTableCursor(int aRow)
   if (shown.isValid()) {
     selectionModel()->setCurrentIndex(shown, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     scrollTo(shown);
+  } else {
+    // The filter hides the new current row: highlighting another would show the user a
+    // record that is not the one the table now works on.
+    selectionModel()->clear();
   }
+  emit HighlightChanged();
 }
 
 void TDBGrid::MoveTableCursor()

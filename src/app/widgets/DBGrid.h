@@ -51,8 +51,13 @@ public:
   // table row (invalid when the row is filtered out).
   int TableRow(const QModelIndex &aIndex) const;
   QModelIndex IndexOfTableRow(int aRow, int aColumn = 0) const;
+  // The table's current row when the grid shows it highlighted, -1 otherwise: a row the
+  // filter hides is not one the user chose, and nothing may act on it.
+  int HighlightedTableRow() const;
 
 signals:
+  // The highlighted row changed, or the grid no longer highlights any.
+  void HighlightChanged();
   // An editor of a cell closed, whether its text was kept or given up.
   void EditorClosed();
 
