@@ -8,6 +8,9 @@
 #include "shell/dmData.h"
 #include "shell/unRoutine.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 const int kPVGisSource = 0;
@@ -16,6 +19,23 @@ void CheckMonth(int aMonth)
 {
   if (aMonth < 1 || aMonth > 12)
     throw EDatabaseError(FormatArgs(QStringLiteral("Mois invalide : %d"), aMonth));
+}
+
+void CheckMonthProduction(int aProd)
+{
+  if (aProd < 0 || aProd > kMaxMonthProduction)
+    throw EDatabaseError(FormatArgs(QStringLiteral("Production mensuelle invalide : %d kWh (de 0 à %d kWh)"),
+                                    aProd, kMaxMonthProduction));
+}
+
+// Summed again from the months rather than updated: an older file may hold any total,
+// and any month, so the sum is taken wide and kept within an integer.
+int MonthsTotal(const TClientDataSet &aProd)
+{
+  qint64 total = 0;
+  for (int month = 1; month <= 12; ++month)
+    total += aProd.FieldByName(ProdField::Mois(month)).AsInteger();
+  return static_cast<int>(std::clamp<qint64>(total, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 }  // namespace
@@ -69,12 +89,10 @@ bool LocateProduction(TdtmData &aData, int aIDSource, bool aCreate)
 void SetProduction(TdtmData &aData, int aIDSource, int aMonth, int aProd)
 {
   CheckMonth(aMonth);
+  CheckMonthProduction(aProd);
   LocateProduction(aData, aIDSource, true);
-  TField &month = aData.cdsProd->FieldByName(ProdField::Mois(aMonth));
-  TField &total = aData.cdsProd->FieldByName(ProdField::kTotal);
-  const int old = month.AsInteger();
-  month.SetAsInteger(aProd);
-  total.SetAsInteger(total.AsInteger() - old + aProd);
+  aData.cdsProd->FieldByName(ProdField::Mois(aMonth)).SetAsInteger(aProd);
+  aData.cdsProd->FieldByName(ProdField::kTotal).SetAsInteger(MonthsTotal(*aData.cdsProd));
   aData.cdsProd->Post();
   aData.cdsProd->SaveToFile(QString(), TDataPacketFormat::dfBinary, true);
 }
@@ -82,8 +100,10 @@ void SetProduction(TdtmData &aData, int aIDSource, int aMonth, int aProd)
 void SetProduction(TdtmData &aData, int aIDSource, const TMonthData &aMonths)
 {
   int sum = 0;
-  for (const int value : aMonths)
+  for (const int value : aMonths) {
+    CheckMonthProduction(value);
     sum += value;
+  }
   // A year without data leaves no empty row behind.
   if (sum == 0)
     return;

@@ -21,8 +21,13 @@ int IDSourceToYear(int aIDSource);
 // "PVGis" for source 0, else "P. " followed by the source's year.
 QString SourceName(int aIDSource);
 
+// The largest energy a month may hold, in kWh: far above any small installation, and
+// twelve of them still sum within an integer.
+constexpr int kMaxMonthProduction = 10'000'000;
+
 // The production records of the current installation (aData.cdsData), one row per
-// source in aData.cdsProd. Months run from 1 to 12; another month raises EDatabaseError.
+// source in aData.cdsProd. Months run from 1 to 12; another month, or an energy outside
+// 0 to kMaxMonthProduction kWh, raises EDatabaseError and writes nothing.
 // Writing a month or a year saves the production table.
 void SetProduction(TdtmData &aData, int aIDSource, int aMonth, int aProd);
 // A year whose twelve months are all 0 writes nothing.

@@ -15,6 +15,7 @@
 #include <QDate>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -121,6 +122,45 @@ TEST_F(ProductionPageTest, EntryDialogListsTheYearsAndShowsTheStoredValue)
   dialog.cbYear->setCurrentText(QStringLiteral("2023"));
   dialog.cbMonth->setCurrentIndex(2);
   EXPECT_EQ(dialog.edProd->ValInt(), 0);
+}
+
+TEST_F(ProductionPageTest, TheEnteredMonthIsWhatTheUserTypedRoundedOrRefused)
+{
+  Populate([](TdtmData &aData) { AddInstallation(aData, QStringLiteral("Toit")); });
+  Start();
+  const QString refused = QStringLiteral("La production d'un mois doit être comprise entre 0 et %1 kWh.")
+                              .arg(QLocale().toString(10'000'000));
+  struct Case {
+    const char *typed;
+    int stored;  // -1: refused, nothing written
+  };
+  for (const Case &c : {Case{"420,5", 421}, Case{"420.4", 420}, Case{"0", 0}, Case{"10000000", 10'000'000},
+                        Case{"10000001", -1}, Case{"-5", -1}, Case{"3e9", -1}}) {
+    SCOPED_TRACE(c.typed);
+    dialogs.messages.clear();
+    TFormAddProd dialog(*data, window);
+    dialog.Initialize();
+    dialog.cbYear->setCurrentText(QStringLiteral("2024"));
+    dialog.cbMonth->setCurrentIndex(2);
+    dialog.edProd->setFocus();
+    dialog.edProd->selectAll();
+    QTest::keyClicks(dialog.edProd, QString::fromLatin1(c.typed));
+    dialog.bEnregistrer->click();
+    int stored = -1;
+    const bool written = GetProduction(*data, YearSource(2024), 3, stored);
+    if (c.stored < 0) {
+      EXPECT_EQ(dialogs.messages, QStringList{refused});
+      EXPECT_NE(dialog.result(), QDialog::Accepted);
+      EXPECT_FALSE(written);
+    } else {
+      EXPECT_TRUE(dialogs.messages.isEmpty());
+      EXPECT_EQ(dialog.result(), QDialog::Accepted);
+      EXPECT_EQ(stored, c.stored);
+      ASSERT_TRUE(data->cdsProd->Locate(QStringLiteral("ID_Source"), YearSource(2024)));
+      EXPECT_EQ(data->cdsProd->FieldByName(QStringLiteral("Total")).AsInteger(), c.stored);
+      data->cdsProd->Delete();
+    }
+  }
 }
 
 TEST_F(ProductionPageTest, SavingAMonthCreatesTheRowAndRefillsTheComparison)

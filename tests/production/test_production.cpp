@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <numeric>
 
 namespace {
@@ -127,6 +128,28 @@ TEST_F(Production, ASourceNumberTheTableRefusesLeavesNoHalfWrittenRowBehind)
   SetProduction(db.data, 12, 3, 250);
   EXPECT_EQ(db.data.cdsProd->RecordCount(), 1);
   EXPECT_EQ(RowsInFile(), 1);
+}
+
+TEST_F(Production, AnEnergyOutsideTheMonthsRangeIsRefusedAndTheTotalNeverOverflows)
+{
+  for (const int refused : {-1, kMaxMonthProduction + 1, std::numeric_limits<int>::max()}) {
+    SCOPED_TRACE(refused);
+    EXPECT_THROW(SetProduction(db.data, 12, 3, refused), EDatabaseError);
+    TMonthData months{};
+    months[5] = refused;
+    EXPECT_THROW(SetProduction(db.data, YearToIDSource(2010), months), EDatabaseError);
+    EXPECT_EQ(db.data.cdsProd->State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(db.data.cdsProd->RecordCount(), 0);
+  }
+  // An older file may hold any month: the total is summed wide and kept within an integer.
+  SetProduction(db.data, 12, 1, kMaxMonthProduction);
+  db.data.cdsProd->Edit();
+  Prod("Mois01").SetAsInteger(std::numeric_limits<int>::max());
+  db.data.cdsProd->Post();
+  SetProduction(db.data, 12, 2, 10);
+  EXPECT_EQ(Prod("Total").AsInteger(), std::numeric_limits<int>::max());
+  SetProduction(db.data, 12, 1, 420);
+  EXPECT_EQ(Prod("Total").AsInteger(), 430);
 }
 
 TEST_F(Production, AMissingRowReadsAsNoDataAndLeavesTheOutputAlone)

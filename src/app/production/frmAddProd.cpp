@@ -1,6 +1,8 @@
 #include "app/production/frmAddProd.h"
 
 #include "app/widgets/MathEdit.h"
+#include "platform/Field.h"
+#include "platform/UserDialogs.h"
 #include "production/dmDataProduction.h"
 
 #include <QComboBox>
@@ -11,6 +13,8 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 TFormAddProd::TFormAddProd(TdtmData &aData, QWidget *aOwner)
     : QDialog(aOwner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
@@ -30,8 +34,10 @@ TFormAddProd::TFormAddProd(TdtmData &aData, QWidget *aOwner)
   for (int year = FActualYear; year >= kFirstYear; --year)
     cbYear->addItem(QString::number(year));
   cbYear->setCurrentIndex(0);
-  edProd->SetEditType(TEditTypes::etInteger);
+  // Both decimal separators are read as such, so "420,5" is never 4205.
+  edProd->SetEditType(TEditTypes::etFloat);
   edProd->SetValInt(0);
+  edProd->setToolTip(QStringLiteral("Production du mois en kWh, arrondie au kWh entier"));
 
   auto *fields = new QGridLayout;
   fields->addWidget(new QLabel(QStringLiteral("Production pour le mois de :")), 0, 0);
@@ -79,6 +85,20 @@ void TFormAddProd::ShowProduction()
 
 void TFormAddProd::Save()
 {
-  SetProduction(FData, IDSource(), cbMonth->currentIndex() + 1, edProd->ValInt());
+  const double typed = edProd->ValFloat();
+  // Written so that a NaN is refused too.
+  if (!(typed >= 0 && typed <= kMaxMonthProduction)) {
+    UserDialogs().MessageDlg(QStringLiteral("La production d'un mois doit être comprise entre 0 et %1 kWh.")
+                                 .arg(QLocale().toString(kMaxMonthProduction)),
+                             TMsgDlgType::mtError, mbOK);
+    edProd->setFocus();
+    return;
+  }
+  try {
+    SetProduction(FData, IDSource(), cbMonth->currentIndex() + 1, static_cast<int>(std::lround(typed)));
+  } catch (const EDatabaseError &error) {
+    UserDialogs().MessageDlg(error.Message(), TMsgDlgType::mtError, mbOK);
+    return;
+  }
   accept();
 }
