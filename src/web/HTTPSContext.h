@@ -22,7 +22,3 @@ struct THTTPSContext {
 // when it cannot) and opens a new protocol log "Debug_HTTPS.txt" in it.
 // aFolder ends with the separator.
 THTTPSContext MakeHTTPSContext(const QString &aFolder, const TServiceSettings &aServices);
-
-// The program's context: the folder "temp" beside the executable, the services of the
-// settings file beside the executable.
-THTTPSContext DefaultHTTPSContext();

@@ -1,7 +1,5 @@
 #include "web/ServiceSettings.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QSettings>
 
 namespace {
@@ -28,11 +26,6 @@ TServiceSettings DefaultServiceSettings()
       QString(),
       30000,
   };
-}
-
-QString ServiceSettingsFile()
-{
-  return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("QUELTA_Prod.ini"));
 }
 
 TServiceSettings ReadServiceSettings(const QString &aFileName)

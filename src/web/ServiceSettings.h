@@ -36,9 +36,6 @@ inline constexpr const char *kRequestTimeout = "RequestTimeout";
 // The addresses used when the settings file says nothing.
 TServiceSettings DefaultServiceSettings();
 
-// The program's settings file: "QUELTA_Prod.ini" beside the executable.
-QString ServiceSettingsFile();
-
 // Defaults overridden by the [Services] section of aFileName (defaults alone when the
 // file is missing).
 TServiceSettings ReadServiceSettings(const QString &aFileName);

@@ -111,7 +111,7 @@ void TEvaluationPanel::bEvaluateModuleClick()
 
 void TEvaluationPanel::bHelpClick()
 {
-  QDesktopServices::openUrl(QUrl::fromLocalFile(FData.ApplicationPath() + QStringLiteral("AideOnduleur.pdf")));
+  QDesktopServices::openUrl(QUrl::fromLocalFile(FHelpFolder + QStringLiteral("AideOnduleur.pdf")));
 }
 
 void TEvaluationPanel::RefreshLater()

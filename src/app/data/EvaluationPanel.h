@@ -4,6 +4,7 @@
 // choices by itself while shown; the button evaluates and says when it cannot.
 
 #include <QFrame>
+#include <QString>
 
 class QLabel;
 class QPushButton;
@@ -22,8 +23,10 @@ public:
 
   // The button's evaluation: tells the user when it cannot be done.
   void bEvaluateModuleClick();
-  // Opens the inverter help beside the program; a missing document is not reported.
+  // Opens the inverter help of the help folder; a missing document is not reported.
   void bHelpClick();
+  // The folder of the help documents, ending with the separator.
+  void SetHelpFolder(const QString &aFolder) { FHelpFolder = aFolder; }
   // Evaluates now; false (image hidden) when the records cannot be evaluated or are not
   // both chosen.
   bool Evaluate();
@@ -47,6 +50,7 @@ private:
   void Refresh();
 
   TdtmData &FData;
+  QString FHelpFolder;
   QTimer *FRefresh;
   bool FPending = true;  // the first showing evaluates
   bool FChosen = true;

@@ -16,7 +16,7 @@ namespace {
 }
 }  // namespace
 
-std::optional<TReportRequest> ProcessCommandLine(int aArgc, char **aArgv)
+TCommandLine ProcessCommandLine(int aArgc, char **aArgv)
 {
   // A plain core application: answering --version must not need a display.
   QCoreApplication application(aArgc, aArgv);
@@ -35,7 +35,7 @@ std::optional<TReportRequest> ProcessCommandLine(int aArgc, char **aArgv)
                                   QStringLiteral("FICHIER"));
   const QCommandLineOption dataFolder(
       QStringLiteral("data-folder"),
-      QStringLiteral("Dossier des tables (Data.cds…) ; par défaut le dossier Data du programme."),
+      QStringLiteral("Dossier des tables (Data.cds…) ; par défaut celui du programme (voir man QUELTA_Prod)."),
       QStringLiteral("DOSSIER"));
   parser.addOptions({report, output, dataFolder});
   // Other options (-platform, -style, ...) belong to the window system and are left to it.
@@ -44,10 +44,12 @@ std::optional<TReportRequest> ProcessCommandLine(int aArgc, char **aArgv)
     parser.showHelp(0);
   if (parser.isSet(version))
     parser.showVersion();
+  TCommandLine commandLine;
+  commandLine.DataFolder = parser.value(dataFolder);
   if (!parser.isSet(report)) {
-    if (parser.isSet(output) || parser.isSet(dataFolder))
-      Fail(QStringLiteral("Les options --output et --data-folder ne servent qu'avec --report."));
-    return std::nullopt;
+    if (parser.isSet(output))
+      Fail(QStringLiteral("L'option --output ne sert qu'avec --report."));
+    return commandLine;
   }
   TReportRequest request;
   bool number = false;
@@ -57,6 +59,6 @@ std::optional<TReportRequest> ProcessCommandLine(int aArgc, char **aArgv)
   request.Output = parser.value(output);
   if (request.Output.isEmpty())
     Fail(QStringLiteral("Indiquez le fichier du rapport : --output FICHIER.pdf"));
-  request.DataFolder = parser.value(dataFolder);
-  return request;
+  commandLine.Report = request;
+  return commandLine;
 }

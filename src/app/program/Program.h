@@ -13,11 +13,14 @@ class TCustomHTTPS;
 class TFormAddSite;
 class TFormMain;
 class TdtmData;
+struct TProgramPlaces;
 
 class TProgram {
 public:
-  // aApplicationPath: the executable's folder, ending with the separator; its "Data"
-  // holds the tables and "QUELTA_Prod.ini" the settings.
+  // The program's files where aPlaces says.
+  TProgram(const TProgramPlaces &aPlaces, const THTTPSContext &aHTTPSContext);
+  // Everything in one folder (ending with the separator): its "Data" holds the tables,
+  // "QUELTA_Prod.ini" the settings.
   TProgram(const QString &aApplicationPath, const THTTPSContext &aHTTPSContext);
   ~TProgram();
   TProgram(const TProgram &) = delete;

@@ -1,5 +1,6 @@
 #include "app/program/ReportCommand.h"
 
+#include "app/program/ProgramPlaces.h"
 #include "app/report/InstallationReport.h"
 #include "app/report/ReportWriter.h"
 #include "platform/QueltaError.h"
@@ -24,14 +25,6 @@ int Fail(const QString &aMessage)
   return kFailure;
 }
 
-QString DataFolder(const TReportRequest &aRequest)
-{
-  const QString folder = aRequest.DataFolder.isEmpty()
-                             ? QCoreApplication::applicationDirPath() + QStringLiteral("/Data")
-                             : aRequest.DataFolder;
-  return QDir(folder).absolutePath() + QLatin1Char('/');
-}
-
 QString KnownInstallations(const TClientDataSet &aInstallations)
 {
   QStringList ids;
@@ -42,12 +35,14 @@ QString KnownInstallations(const TClientDataSet &aInstallations)
                        : QStringLiteral("installations de la base : ") + ids.join(QStringLiteral(", "));
 }
 
-int WriteReport(const TReportRequest &aRequest)
+int WriteReport(const TReportRequest &aRequest, const QString &aDataFolder)
 {
-  const QString folder = DataFolder(aRequest);
+  const QString executable = QCoreApplication::applicationDirPath();
+  const TProgramPlaces places = DecideProgramPlaces(executable, aDataFolder, UserDesktopFolders(executable));
+  const QString folder = places.DataFolder;
   TdtmData data;
   data.SetListPVSite(std::make_unique<TListPVSite>());
-  data.SetApplicationPath(QCoreApplication::applicationDirPath() + QLatin1Char('/'));
+  data.SetApplicationPath(places.UserFolder);
   data.SetDataFolder(folder);
   // Tables of another version are read as they are: the rebuild would write the file.
   data.OnVersion = [] { return ProgramFileVersion(); };
@@ -76,12 +71,12 @@ int WriteReport(const TReportRequest &aRequest)
 
 }  // namespace
 
-int RunReportCommand(const TReportRequest &aRequest, int aArgc, char **aArgv)
+int RunReportCommand(const TReportRequest &aRequest, const QString &aDataFolder, int aArgc, char **aArgv)
 {
   // No display is needed: the charts are drawn by a widgets application off screen.
   qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
   QApplication application(aArgc, aArgv);
   QApplication::setApplicationName(QStringLiteral("QUELTA_Prod"));
   QApplication::setApplicationVersion(ProgramFileVersion());
-  return WriteReport(aRequest);
+  return WriteReport(aRequest, aDataFolder);
 }

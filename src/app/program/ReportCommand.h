@@ -6,5 +6,6 @@
 #include "app/program/CommandLine.h"
 
 // Makes its own application on the offscreen platform (the charts need one), writes the
-// report and returns the program's exit code.
-int RunReportCommand(const TReportRequest &aRequest, int aArgc, char **aArgv);
+// report from the tables of aDataFolder (empty: the program's own) and returns the
+// program's exit code.
+int RunReportCommand(const TReportRequest &aRequest, const QString &aDataFolder, int aArgc, char **aArgv);

@@ -1,9 +1,11 @@
 #include "app/program/frmMain.h"
 
+#include "app/data/EvaluationPanel.h"
 #include "app/data/PageData.h"
 #include "app/estimation/PanelEstimation.h"
 #include "app/installation/PageInstallation.h"
 #include "app/production/PageProduction.h"
+#include "app/program/ProgramPlaces.h"
 #include "app/program/frmOpenBase.h"
 #include "app/report/ReportAction.h"
 #include "app/widgets/DBGrid.h"
@@ -28,14 +30,14 @@ namespace {
 const QString kCaption = QStringLiteral("Estimation de production de QUELTA");
 }  // namespace
 
-TFormMain::TFormMain(TdtmData &aData, const QString &aApplicationPath, THTTPSContext aHTTPSContext,
+TFormMain::TFormMain(TdtmData &aData, const TProgramPlaces &aPlaces, THTTPSContext aHTTPSContext,
                      QWidget *aParent)
     : QMainWindow(aParent),
       FData(aData),
-      FApplicationPath(aApplicationPath),
+      FApplicationPath(aPlaces.UserFolder),
+      FHelpFolder(aPlaces.HelpFolder),
       FHTTPSContext(std::move(aHTTPSContext)),
-      FSettings(std::make_unique<QSettings>(aApplicationPath + QStringLiteral("QUELTA_Prod.ini"),
-                                            QSettings::IniFormat)),
+      FSettings(std::make_unique<QSettings>(aPlaces.SettingsFile, QSettings::IniFormat)),
       FPages(new QTabWidget(this)),
       FPageInstallation(new TPageInstallation(aData)),
       FPageProduction(new TPageProduction(aData)),
@@ -44,8 +46,10 @@ TFormMain::TFormMain(TdtmData &aData, const QString &aApplicationPath, THTTPSCon
 {
   setWindowTitle(kCaption);
   FData.SetApplicationPath(FApplicationPath);
+  FData.SetDataFolder(aPlaces.DataFolder);
+  FPageData->pEvaluation->SetHelpFolder(aPlaces.HelpFolder);
   // A folder that cannot be made shows up when the tables open.
-  QDir().mkpath(FApplicationPath + QStringLiteral("Data"));
+  QDir().mkpath(aPlaces.DataFolder);
   FData.OnUpdateData = [this](bool aScroll) { UpdateData(aScroll); };
   FData.OnVersion = [this] { return FVersion; };
   FData.OnCreateOpenBase = [this] { return CreateOpenBaseProgress(this); };

@@ -20,14 +20,15 @@ class TPageInstallation;
 class TPageProduction;
 class TReportAction;
 class TdtmData;
+struct TProgramPlaces;
 
 class TFormMain : public QMainWindow {
   Q_OBJECT
 
 public:
-  // Settings live in "QUELTA_Prod.ini" in aApplicationPath (ending with the separator);
-  // web requests go through aHTTPSContext.
-  TFormMain(TdtmData &aData, const QString &aApplicationPath, THTTPSContext aHTTPSContext,
+  // Settings, tables and help documents are where aPlaces says; web requests go through
+  // aHTTPSContext.
+  TFormMain(TdtmData &aData, const TProgramPlaces &aPlaces, THTTPSContext aHTTPSContext,
             QWidget *aParent = nullptr);
   ~TFormMain() override;
 
@@ -97,6 +98,7 @@ private:
 
   TdtmData &FData;
   QString FApplicationPath;
+  QString FHelpFolder;
   THTTPSContext FHTTPSContext;
   QString FVersion;
   int FLastSite = 0;

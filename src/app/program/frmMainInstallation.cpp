@@ -183,5 +183,5 @@ void TFormMain::EstimatePVGis(bool aAsk)
 void TFormMain::OpenHelp()
 {
   // A missing guide or viewer is not reported.
-  QDesktopServices::openUrl(QUrl::fromLocalFile(FApplicationPath + QStringLiteral("QUELTA_Prod.pdf")));
+  QDesktopServices::openUrl(QUrl::fromLocalFile(FHelpFolder + QStringLiteral("QUELTA_Prod.pdf")));
 }
