@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the tests and the benchmarks need.
+# Installs every Debian package the build, the tests and the benchmarks need, and those
+# named as arguments (the packaging's tools, say).
 # Idempotent: packages already present are left alone.
 set -euo pipefail
 
@@ -12,6 +13,7 @@ packages=(
   liberfa-dev
   xvfb
   poppler-utils
+  "$@"
 )
 
 missing=()

@@ -6,6 +6,7 @@
 #include "app/program/ProgramPlaces.h"
 #include "app/program/QueltaApplication.h"
 #include "app/program/ReportCommand.h"
+#include "app/program/TerminationSignals.h"
 #include "app/program/frmMain.h"
 #include "app/widgets/QtUserDialogs.h"
 #include "platform/UserDialogs.h"
@@ -34,6 +35,7 @@ int main(int argc, char **argv)
   QtUserDialogs dialogs(&program.Window());
   SetUserDialogs(&dialogs);
   program.Window().show();
+  CloseWindowsOnTerminationSignals();
   for (const QString &failure : failures)
     UserDialogs().MessageDlg(failure, TMsgDlgType::mtError, mbOK);
   const int result = TQueltaApplication::exec();
