@@ -238,6 +238,7 @@ TEST_F(ProductionPageTest, ComparisonFollowsAnInstallationWithoutPositionOrPower
   EXPECT_EQ(Frame().Puissance(), 0);
   EXPECT_FALSE(Frame().OptionBox(TOptionCheckBox::ocbNorm)->isEnabled());
   EXPECT_FALSE(Frame().OptionBox(TOptionCheckBox::ocbNorm)->isChecked());
+  ASSERT_FALSE(Frame().Series(QStringLiteral("se2010R"))->Points.empty());
   EXPECT_EQ(Frame().Series(QStringLiteral("se2010R"))->Points.front().Value, 10) << "not divided by another's power";
 
   Installations().Locate(QStringLiteral("ID"), located);
