@@ -16,7 +16,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <utility>
 
 TFormAddSite::TFormAddSite(TdtmData &aData, QWidget *aParent)
     : QDialog(aParent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint),
@@ -87,11 +86,13 @@ void TFormAddSite::LoadFromRow()
   const TClientDataSet &row = *FData.cdsData;
   for (const TBoundEdit &bound : BoundEdits())
     bound.Edit->setText(row.FieldByName(bound.Field).AsString());
-  // A null equipment reads as 0, which may be a catalogue record: the list stays empty.
-  for (const auto &[list, field] : {std::pair{cbModule, DataField::kID_Module}, std::pair{cbOnduleur, DataField::kID_Onduleur}}) {
-    const TField &id = row.FieldByName(field);
-    list->ChooseID(id.IsNull() ? -1 : id.AsInteger());
-  }
+  // A null equipment would read as 0, which may be a catalogue record: the list stays empty.
+  const auto chosen = [&row](const QString &aField) {
+    const TField &id = row.FieldByName(aField);
+    return id.IsNull() ? -1 : id.AsInteger();
+  };
+  cbModule->ChooseID(chosen(DataField::kID_Module));
+  cbOnduleur->ChooseID(chosen(DataField::kID_Onduleur));
 }
 
 void TFormAddSite::StoreToRow()
