@@ -163,3 +163,17 @@ TEST_F(EstimationExport, DailyEnergyOfNiceOnTheLongestDayIsTheSumOfTheSimulation
   EXPECT_NEAR(LastValue(TEstimationChart::seEnergie), energy, 1e-9);
   EXPECT_TRUE(Chart().SeriesTitle(TEstimationChart::seEnergie).contains(FormatArgs(QStringLiteral("%.2f"), energy)));
 }
+
+TEST_F(EstimationExport, ExportAndPictureWaitForTheRunningMonth)
+{
+  StartWith({});
+  SelectDay(2012, 2, 10);
+  Panel().rbMonth->click();
+  ASSERT_TRUE(Panel().Computing());
+  // The chart is empty until the run ends.
+  EXPECT_FALSE(Panel().bExport->isEnabled());
+  EXPECT_FALSE(Panel().bEstimationClipboard->isEnabled());
+  WaitForChart();
+  EXPECT_TRUE(Panel().bExport->isEnabled());
+  EXPECT_TRUE(Panel().bEstimationClipboard->isEnabled());
+}

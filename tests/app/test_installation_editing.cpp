@@ -16,9 +16,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 const QString kSameSiteQuestion = QStringLiteral(
@@ -267,4 +270,94 @@ TEST_F(InstallationEditing, DialogTabOrder)
   });
   window->EditCurrentInstallation();
   EXPECT_EQ(visited, order);
+}
+
+TEST_F(InstallationEditing, DeletingTheLastInstallationOfTheSiteShownLiftsTheView)
+{
+  PopulateWith({Installation(QStringLiteral("Nice"), 1), Installation(QStringLiteral("Grasse"), 2)});
+  Store(QStringLiteral("FormMain/LastSite"), 0);
+  Start();
+  TPageInstallation &page = *window->pageInstallation();
+  page.cbSingleSite->click();
+  ASSERT_EQ(Installations().RecordCount(), 1);
+  dialogs.QueueAnswer(TModalResult::mrYes);
+  window->DeleteInstallation();
+  ASSERT_EQ(Installations().RecordCount(), 1);
+  EXPECT_EQ(Installations().FieldByName(DataField::kSite).AsString(), QStringLiteral("Grasse"));
+  EXPECT_FALSE(page.cbSingleSite->isChecked());
+  EXPECT_TRUE(page.cbSingleSite->isEnabled());
+  EXPECT_TRUE(page.bEdit->isEnabled());
+  EXPECT_FALSE(page.lEmpty->isVisibleTo(window.data()));
+}
+
+TEST_F(InstallationEditing, OutOfRangeEntriesAreRefusedNamingTheField)
+{
+  struct TCase {
+    std::function<void(TFormAddSite &, TPositionPanel &)> enter;
+    const char *message;
+  };
+  const auto typed = [](QLineEdit *TFormAddSite::*aEdit, const char *aText) {
+    return [aEdit, aText](TFormAddSite &aDialog, TPositionPanel &) { (aDialog.*aEdit)->setText(QString::fromUtf8(aText)); };
+  };
+  const auto position = [](QLineEdit *TPositionPanel::*aEdit, const char *aText) {
+    return [aEdit, aText](TFormAddSite &, TPositionPanel &aPanel) { (aPanel.*aEdit)->setText(QString::fromUtf8(aText)); };
+  };
+  const TCase cases[] = {
+      {typed(&TFormAddSite::edInclinaison, "95"), "L'inclinaison doit être comprise entre 0 et 90°."},
+      {typed(&TFormAddSite::edInclinaison, "-5"), "L'inclinaison doit être comprise entre 0 et 90°."},
+      {typed(&TFormAddSite::edOrientation, "181"), "L'orientation doit être comprise entre -180 et 180°."},
+      {typed(&TFormAddSite::edOrientation, "-200"), "L'orientation doit être comprise entre -180 et 180°."},
+      {position(&TPositionPanel::edLatitude, "95°00'00\""), "La latitude doit être comprise entre 0 et 90°."},
+      {position(&TPositionPanel::edLongitude, "  7°60'00\""),
+       "Les minutes de la longitude doivent être comprises entre 0 et 59."},
+  };
+  PopulateWith({Installation(QStringLiteral("Nice"), 1)});
+  Start();
+  TPositionPanel &panel = *window->pageInstallation()->pPosition;
+  for (const TCase &each : cases) {
+    SCOPED_TRACE(each.message);
+    dialogs.messages.clear();
+    window->UpdateData(true);  // the panel shows the installation again
+    bool stillOpen = false;
+    WhenDialogShows([&](TFormAddSite &aDialog) {
+      each.enter(aDialog, panel);
+      aDialog.accept();
+      stillOpen = aDialog.isVisible();
+      aDialog.reject();
+    });
+    window->EditCurrentInstallation();
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(dialogs.messages, QStringList{QString::fromUtf8(each.message)});
+    EXPECT_EQ(Installations().FieldByName(DataField::kInclinaison).AsInteger(), 30);
+    EXPECT_EQ(Installations().FieldByName(DataField::kOrientation).AsInteger(), 0);
+    EXPECT_DOUBLE_EQ(Installations().FieldByName(DataField::kLatitude).AsFloat(), 43.7);
+    EXPECT_DOUBLE_EQ(Installations().FieldByName(DataField::kLongitude).AsFloat(), -7.25);
+  }
+}
+
+TEST_F(InstallationEditing, NullEquipmentLeavesTheListsEmpty)
+{
+  PopulateWith({Installation(QStringLiteral("Nice"), 1)});
+  Start();
+  Installations().Edit();
+  Installations().FieldByName(DataField::kID_Module).Clear();
+  Installations().FieldByName(DataField::kID_Onduleur).Clear();
+  Installations().Post();
+  int moduleShown = 0;
+  int onduleurShown = 0;
+  bool stillOpen = false;
+  WhenDialogShows([&](TFormAddSite &aDialog) {
+    moduleShown = aDialog.cbModule->currentIndex();
+    onduleurShown = aDialog.cbOnduleur->currentIndex();
+    aDialog.accept();
+    stillOpen = aDialog.isVisible();
+    aDialog.reject();
+  });
+  window->EditCurrentInstallation();
+  EXPECT_EQ(moduleShown, -1);
+  EXPECT_EQ(onduleurShown, -1);
+  EXPECT_TRUE(stillOpen);
+  EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("Choisissez un module du catalogue.")});
+  EXPECT_TRUE(Installations().FieldByName(DataField::kID_Module).IsNull());
+  EXPECT_TRUE(Installations().FieldByName(DataField::kID_Onduleur).IsNull());
 }

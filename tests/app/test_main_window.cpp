@@ -13,6 +13,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
@@ -170,4 +172,48 @@ TEST_F(MainWindowTest, TipsWaitUntilTheTablesAreOpen)
   QCoreApplication::processEvents();
   EXPECT_FALSE(tipsWhileOpening);
   EXPECT_EQ(window->findChildren<TTipsDialog *>().size(), 1) << "shown once the tables are open";
+}
+
+TEST_F(MainWindowTest, AFailedSaveAtCloseAsksWhetherToQuitWithoutSaving)
+{
+  struct TCase {
+    TModalResult answer;
+    bool closes;
+  };
+  for (const TCase &each : {TCase{TModalResult::mrNo, false}, TCase{TModalResult::mrYes, true}}) {
+    SCOPED_TRACE(static_cast<int>(each.answer));
+    program.reset();
+    QDir(DataFolder()).removeRecursively();
+    MakeEmptyTables(DataFolder());
+    Populate([](TdtmData &aData) { AddRow(*aData.cdsData, {{DataField::kSite, QStringLiteral("Nice")}}); });
+    Start();
+    Installations().Edit();
+    Installations().FieldByName(DataField::kSite).SetAsString(QStringLiteral("Grasse"));
+    Installations().Post();
+    // A folder where the file should be: the save cannot be written.
+    const QString file = QDir(DataFolder()).filePath(QStringLiteral("Data.cds"));
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QDir().mkdir(file));
+    dialogs.messages.clear();
+
+    dialogs.QueueAnswer(TModalResult::mrOk);  // the save's error
+    dialogs.QueueAnswer(each.answer);
+    EXPECT_EQ(window->close(), each.closes);
+    // The save's error, then the question; nothing more on the way out.
+    ASSERT_EQ(dialogs.messages.size(), 2) << dialogs.messages.join('|').toStdString();
+    EXPECT_EQ(dialogs.messages.last(), QStringLiteral("Quitter sans enregistrer ?"));
+    if (each.closes)
+      continue;
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(Installations().Active());
+    EXPECT_EQ(Installations().FieldByName(DataField::kSite).AsString(), QStringLiteral("Grasse"));
+    // Room made, the next close saves the change.
+    ASSERT_TRUE(QDir(file).removeRecursively());
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(dialogs.messages.size(), 2);
+    program.reset();
+    Populate([](TdtmData &aData) {
+      EXPECT_EQ(aData.cdsData->FieldByName(DataField::kSite).AsString(), QStringLiteral("Grasse"));
+    });
+  }
 }

@@ -4,12 +4,18 @@
 #include "WebServiceTest.h"
 #include "app/installation/PageInstallation.h"
 #include "app/widgets/MathEdit.h"
+#include "app/widgets/DBGrid.h"
 #include "app/widgets/PositionPanel.h"
+#include "shell/DataFields.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+
+#include <vector>
 
 namespace {
 struct TShown {
@@ -78,7 +84,60 @@ TEST(PositionPanel, TypedDigitsAndABlankPart)
   EXPECT_EQ(panel.edLatitude->text(), QStringLiteral("45°12'30\""));
   EXPECT_NEAR(panel.Position().Latitude, 45 + 12 / 60.0 + 30 / 3600.0, 1e-12);
   panel.edLatitude->setText(QStringLiteral("45°  '30\""));
-  EXPECT_DOUBLE_EQ(panel.Position().Latitude, 0) << "a part left blank reads as 0 for the whole coordinate";
+  EXPECT_DOUBLE_EQ(panel.Position().Latitude, 45 + 30 / 3600.0) << "a part left blank reads as 0 of that part";
+  EXPECT_TRUE(panel.PositionError().isEmpty());
+}
+
+TEST(PositionPanel, BlankPartsAndValuesOutOfRange)
+{
+  struct TCase {
+    const char *latitude;
+    const char *longitude;
+    double readLatitude;
+    double readLongitude;  // east: negative
+    const char *error;     // empty: the position is sound
+  };
+  const TCase cases[] = {
+      {"43°  '  \"", " 06°23'39\"", 43, -(6 + 23 / 60.0 + 39 / 3600.0), ""},
+      {"43°36'  \"", "  7°  '  \"", 43.6, -7, ""},
+      {"90°00'00\"", "180°00'00\"", 90, -180, ""},
+      {"90°00'01\"", "  7°00'00\"", 90 + 1 / 3600.0, -7, "La latitude doit être comprise entre 0 et 90°."},
+      {"95°00'00\"", "  7°00'00\"", 95, -7, "La latitude doit être comprise entre 0 et 90°."},
+      {"43°60'00\"", "  7°00'00\"", 44, -7, "Les minutes de la latitude doivent être comprises entre 0 et 59."},
+      {"43°00'75\"", "  7°00'00\"", 43 + 75 / 3600.0, -7,
+       "Les secondes de la latitude doivent être comprises entre 0 et 59."},
+      {"43°00'00\"", "181°00'00\"", 43, -181, "La longitude doit être comprise entre 0 et 180°."},
+      {"43°00'00\"", "  7°99'00\"", 43, -(7 + 99 / 60.0),
+       "Les minutes de la longitude doivent être comprises entre 0 et 59."},
+      {"43°00'00\"", "  7°00'60\"", 43, -(7 + 60 / 3600.0),
+       "Les secondes de la longitude doivent être comprises entre 0 et 59."},
+  };
+  TPositionPanel panel;
+  for (const TCase &each : cases) {
+    SCOPED_TRACE(std::string(each.latitude) + " " + each.longitude);
+    panel.edLatitude->setText(QString::fromUtf8(each.latitude));
+    panel.edLongitude->setText(QString::fromUtf8(each.longitude));
+    EXPECT_NEAR(panel.Position().Latitude, each.readLatitude, 1e-12);
+    EXPECT_NEAR(panel.Position().Longitude, each.readLongitude, 1e-12);
+    EXPECT_EQ(panel.PositionError(), QString::fromUtf8(each.error));
+  }
+}
+
+TEST(PositionPanel, AStoredValueBeyondTheMaskShowsWholeAndIsRefused)
+{
+  TPositionPanel panel;
+  TGPSPosition stored;
+  stored.Latitude = 100;
+  stored.Longitude = -6.5;
+  panel.SetPosition(stored);
+  EXPECT_EQ(panel.edLatitude->text(), QStringLiteral("100°00'00\""));
+  EXPECT_DOUBLE_EQ(panel.Position().Latitude, 100);
+  EXPECT_EQ(panel.PositionError(), QStringLiteral("La latitude doit être comprise entre 0 et 90°."));
+  // A sound position brings the usual two degree digits back.
+  stored.Latitude = 43.6;
+  panel.SetPosition(stored);
+  EXPECT_EQ(panel.edLatitude->text(), QStringLiteral("43°36'00\""));
+  EXPECT_TRUE(panel.PositionError().isEmpty());
 }
 
 using CitySearch = WebServiceTest;
@@ -102,4 +161,31 @@ TEST_F(CitySearch, GPSButtonFillsThePanel)
   QTest::mouseClick(panel.bGPS, Qt::LeftButton);
   EXPECT_EQ(https.Received.size(), requests);
   EXPECT_DOUBLE_EQ(panel.Position().Latitude, found.Latitude);
+}
+
+TEST_F(CitySearch, WhileTheSearchWaitsNothingCanChangeTheInstallation)
+{
+  TProgramUnderTest program;
+  program.Populate([](TdtmData &aData) {
+    TProgramUnderTest::AddRow(*aData.cdsData, {{DataField::kSite, QStringLiteral("Nice")}, {DataField::kLatitude, 43.7}});
+  });
+  program.Start(context);
+  TPageInstallation &page = *program.window->pageInstallation();
+  const std::vector<QWidget *> controls{page.bAdd,     page.bEdit,        page.bDelete,          page.gridData,
+                                        page.bPVGis,   page.cbSingleSite, page.pPosition->bGPS};
+  for (QWidget *control : controls)
+    ASSERT_TRUE(control->isEnabled()) << control->metaObject()->className();
+  https.SlowDelay = 300;
+  https.QueueFault(TFault::Slow);
+  bool checked = false;
+  QTimer::singleShot(100, [&] {
+    checked = true;
+    for (QWidget *control : controls)
+      EXPECT_FALSE(control->isEnabled()) << control->metaObject()->className();
+  });
+  program.dialogs.QueueInput(QStringLiteral("Nice"));
+  page.pPosition->bGPS->click();
+  EXPECT_TRUE(checked);
+  for (QWidget *control : controls)
+    EXPECT_TRUE(control->isEnabled()) << control->metaObject()->className();
 }

@@ -252,3 +252,36 @@ TEST_F(ProductionPageTest, GridLayoutIsKeptWithTheSettings)
   EXPECT_EQ(again.horizontalHeader()->visualIndex(1), 13);
   EXPECT_EQ(again.columnWidth(0), 120);
 }
+
+TEST_F(ProductionPageTest, ComparisonFollowsAnInstallationWithoutPositionOrPower)
+{
+  int located = 0;
+  int unlocated = 0;
+  Populate([&](TdtmData &aData) {
+    located = AddInstallation(aData, QStringLiteral("Toit"));
+    SetProduction(aData, YearSource(2012), Every(20));
+    // Neither a latitude nor a power.
+    unlocated = AddRow(*aData.cdsData, {{DataField::kSite, QStringLiteral("Sans position")}});
+    SetProduction(aData, YearSource(2010), Every(10));
+  });
+  Store(QStringLiteral("FormMain/LastSite"), located);
+  Start();
+  ShowPage();
+  QCheckBox &normalised = *Frame().OptionBox(TOptionCheckBox::ocbNorm);
+  normalised.click();
+  ASSERT_TRUE(normalised.isChecked());
+  EXPECT_EQ(Frame().Series(QStringLiteral("se2012R"))->Points.front().Value, 20 / 3.0);
+
+  Installations().Locate(QStringLiteral("ID"), unlocated);
+  EXPECT_TRUE(Frame().YearBox(2010)->isChecked());
+  EXPECT_FALSE(Frame().YearBox(2012)->isChecked());
+  EXPECT_EQ(Frame().Puissance(), 0);
+  EXPECT_FALSE(Frame().OptionBox(TOptionCheckBox::ocbNorm)->isEnabled());
+  EXPECT_FALSE(Frame().OptionBox(TOptionCheckBox::ocbNorm)->isChecked());
+  ASSERT_FALSE(Frame().Series(QStringLiteral("se2010R"))->Points.empty());
+  EXPECT_EQ(Frame().Series(QStringLiteral("se2010R"))->Points.front().Value, 10) << "not divided by another's power";
+
+  Installations().Locate(QStringLiteral("ID"), located);
+  EXPECT_EQ(Frame().Puissance(), 3000);
+  EXPECT_TRUE(Frame().OptionBox(TOptionCheckBox::ocbNorm)->isEnabled());
+}

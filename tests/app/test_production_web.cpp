@@ -3,12 +3,15 @@
 
 #include "ProductionPageFixture.h"
 #include "app/installation/PageInstallation.h"
+#include "app/widgets/CatalogueCombo.h"
 #include "app/widgets/DBGrid.h"
 #include "app/widgets/GridModel.h"
+#include "shell/OnduleurFields.h"
 #include "support/QtPrinters.h"
 #include "web/WebServiceTest.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
@@ -165,4 +168,79 @@ TEST_F(ProductionWebTest, FailedImportSaysSoAndLosesNothing)
   Page().bImportBDPV->click();
   EXPECT_TRUE(services.http.Received.isEmpty());
   EXPECT_EQ(dialogs.messages.size(), 3);  // the pseudo asked again, no failure told
+}
+
+TEST_F(ProductionWebTest, EstimateOfANewSiteAddedInTheSingleSiteViewLandsOnTheNewInstallation)
+{
+  program.reset();
+  int neighbour = 0;
+  Populate([this, &neighbour](TdtmData &aData) {
+    AddRow(*aData.cdsOnduleur, {{OnduleurField::kModele, QStringLiteral("Onduleur 5 kW")}});
+    neighbour = AddInstallation(aData, QStringLiteral("Garage"));
+    for (const int each : {installation, neighbour}) {
+      ASSERT_TRUE(aData.cdsData->Locate(DataField::kID, each));
+      aData.cdsData->Edit();
+      aData.cdsData->FieldByName(DataField::kIDSite).SetAsInteger(1);
+      aData.cdsData->Post();
+    }
+  });
+  Store(QStringLiteral("FormMain/LastSite"), installation);
+  Start(services.context);
+  TPageInstallation &page = *window->pageInstallation();
+  page.cbSingleSite->click();
+  ASSERT_EQ(Installations().RecordCount(), 2);
+  dialogs.QueueAnswer(TModalResult::mrNo);  // a new site
+  int added = -1;
+  WhenDialogShows([this, &added](TFormAddSite &aDialog) {
+    added = CurrentID();
+    aDialog.edSite->setText(QStringLiteral("Neuf"));
+    aDialog.cbModule->setCurrentIndex(0);
+    aDialog.cbOnduleur->setCurrentIndex(0);
+    aDialog.cbPVGis->setChecked(true);
+    aDialog.accept();
+  });
+  page.bAdd->click();
+
+  // The view follows the new installation's site: what was made shows, current.
+  EXPECT_EQ(CurrentID(), added);
+  EXPECT_TRUE(page.cbSingleSite->isChecked());
+  EXPECT_EQ(Installations().RecordCount(), 1);
+  EXPECT_EQ(Installations().FieldByName(DataField::kIDSite).AsInteger(), 2);
+  const int production = Installations().FieldByName(DataField::kProduction).AsInteger();
+  EXPECT_GT(production, 0);
+  EXPECT_EQ(dialogs.messages.last(), QStringLiteral("Production estimée : %1 kWh an").arg(production));
+  EXPECT_TRUE(HasRow(0));
+  EXPECT_DOUBLE_EQ(Field(TempField(1)), 8.0);
+
+  // The installations of the old site kept theirs.
+  page.cbSingleSite->click();
+  for (const int each : {installation, neighbour}) {
+    SCOPED_TRACE(each);
+    ASSERT_TRUE(Installations().Locate(DataField::kID, each));
+    EXPECT_EQ(Field(DataField::kProduction), each == installation ? 1111 : 0);
+    EXPECT_NE(Field(TempField(1)), 8.0);
+    EXPECT_FALSE(HasRow(0));
+  }
+}
+
+TEST_F(ProductionWebTest, ClosingWhileTheEstimateWaitsClosesOnceItHasLanded)
+{
+  services.https.SlowDelay = 300;
+  services.https.QueueFault(TFault::Slow);
+  bool closed = true;
+  QTimer::singleShot(100, [&] { closed = window->close(); });
+  dialogs.QueueAnswer(TModalResult::mrYes);
+  window->pageInstallation()->bPVGis->click();
+  EXPECT_FALSE(closed);
+  ASSERT_EQ(dialogs.messages.size(), 2) << dialogs.messages.join('|').toStdString();
+  EXPECT_TRUE(dialogs.messages.last().startsWith(QStringLiteral("Production estimée : ")));
+  // The close asked meanwhile follows the end of the request.
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_EQ(dialogs.messages.size(), 2);
+  program.reset();
+  Populate([this](TdtmData &aData) {
+    ASSERT_TRUE(aData.cdsData->Locate(DataField::kID, installation));
+    EXPECT_NE(aData.cdsData->FieldByName(DataField::kProduction).AsInteger(), 1111);
+  });
 }

@@ -352,6 +352,9 @@ void TPanelEstimation::FillEstimationChart()
   if (request.Time != TTimeInterval::tiDay) {
     // Weeks of days take long enough to stall the window: they run aside.
     FPendingRequest = request;
+    // The chart is empty until the run ends: nothing to export or copy meanwhile.
+    bExport->setEnabled(false);
+    bEstimationClipboard->setEnabled(false);
     FRunner.Request(std::move(run), FRequestTag);
     return;
   }
@@ -370,6 +373,8 @@ void TPanelEstimation::FillEstimationChart()
 
 void TPanelEstimation::ShowOutcome(const TRequest &aRequest, const TEstimationOutcome &aOutcome)
 {
+  bExport->setEnabled(true);
+  bEstimationClipboard->setEnabled(true);
   // The results table holds the rows of the latest run, as the simulation leaves them.
   WriteAnalyticResult(FData, aOutcome.Result, aRequest.GroupFond);
   if (!aOutcome.Error.isEmpty()) {

@@ -86,8 +86,13 @@ void TFormAddSite::LoadFromRow()
   const TClientDataSet &row = *FData.cdsData;
   for (const TBoundEdit &bound : BoundEdits())
     bound.Edit->setText(row.FieldByName(bound.Field).AsString());
-  cbModule->ChooseID(row.FieldByName(DataField::kID_Module).AsInteger());
-  cbOnduleur->ChooseID(row.FieldByName(DataField::kID_Onduleur).AsInteger());
+  // A null equipment would read as 0, which may be a catalogue record: the list stays empty.
+  const auto chosen = [&row](const QString &aField) {
+    const TField &id = row.FieldByName(aField);
+    return id.IsNull() ? -1 : id.AsInteger();
+  };
+  cbModule->ChooseID(chosen(DataField::kID_Module));
+  cbOnduleur->ChooseID(chosen(DataField::kID_Onduleur));
 }
 
 void TFormAddSite::StoreToRow()
@@ -102,6 +107,8 @@ void TFormAddSite::StoreToRow()
       throw;
     }
   }
+  CheckAngle(*edOrientation, DataField::kOrientation, -180, 180, QStringLiteral("L'orientation"));
+  CheckAngle(*edInclinaison, DataField::kInclinaison, 0, 90, QStringLiteral("L'inclinaison"));
   for (TCatalogueCombo *list : {cbModule, cbOnduleur}) {
     if (list->ChosenID() < 0) {
       list->setFocus();
@@ -111,6 +118,17 @@ void TFormAddSite::StoreToRow()
   }
   row.FieldByName(DataField::kID_Module).SetAsInteger(cbModule->ChosenID());
   row.FieldByName(DataField::kID_Onduleur).SetAsInteger(cbOnduleur->ChosenID());
+}
+
+void TFormAddSite::CheckAngle(QLineEdit &aEdit, const QString &aField, int aLowest, int aHighest,
+                              const QString &aName) const
+{
+  const double angle = FData.cdsData->FieldByName(aField).AsFloat();
+  if (angle >= aLowest && angle <= aHighest)
+    return;
+  aEdit.setFocus();
+  aEdit.selectAll();
+  throw EQueltaError(QStringLiteral("%1 doit être comprise entre %2 et %3°.").arg(aName).arg(aLowest).arg(aHighest));
 }
 
 void TFormAddSite::accept()

@@ -53,6 +53,9 @@ private:
     QString Field;
   };
   std::vector<TBoundEdit> BoundEdits() const;
+  // Throws, naming the angle and with aEdit focused, when the row's aField is outside
+  // aLowest..aHighest degrees.
+  void CheckAngle(QLineEdit &aEdit, const QString &aField, int aLowest, int aHighest, const QString &aName) const;
 
   TdtmData &FData;
 };

@@ -189,6 +189,18 @@ void TFrameProduction::CreateOptionBoxes()
     }
   }
   pOptions->setFixedHeight(kOptionTop + kRowHeight * static_cast<int>(FOptionBoxes.size()));
+  EnableNormalised();
+}
+
+void TFrameProduction::EnableNormalised()
+{
+  QCheckBox *box = OptionBox(TOptionCheckBox::ocbNorm);
+  if (box == nullptr)
+    return;
+  // Without a power there is nothing to divide by.
+  box->setEnabled(FPuissance != 0);
+  if (FPuissance == 0)
+    box->setChecked(false);
 }
 
 void TFrameProduction::CreateYearBoxes()

@@ -59,7 +59,8 @@ public:
   // Rebuilds option boxes, year boxes and series for the monthly (aBarSeries) or the
   // cumulative view; the boxes are back to their first ticks.
   void CreateYears(bool aBarSeries);
-  // aPuissance (W) becomes the installation power unless 0; refills the series.
+  // aPuissance (W) becomes the installation power (0: none, "Normalisé" is then off);
+  // refills the series.
   void Initialize(double aPuissance);
 
   // The built option box of aMember, null when the view has none.
@@ -87,6 +88,7 @@ private:
   void DiscardParts();
   void AdjustOptions();
   void CreateOptionBoxes();
+  void EnableNormalised();
   void CreateYearBoxes();
   void CreateSeries();
   TProductionSeries *AddSeries(const QString &aName, const QString &aTitle, const QColor &aColor, int aWidth,

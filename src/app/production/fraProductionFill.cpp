@@ -26,8 +26,9 @@ int SodaSource(int aYear)
 
 void TFrameProduction::Initialize(double aPuissance)
 {
-  if (aPuissance != 0)
-    FPuissance = aPuissance;
+  // Always the installation shown: a power kept from another one would scale its figures.
+  FPuissance = aPuissance;
+  EnableNormalised();
   if (FSeriesCreated)
     Fill();
 }

@@ -127,10 +127,66 @@ void TFormMain::UpdateData(bool aScroll)
     position.Altitude = installations.FieldByName(DataField::kAltitude).AsInteger();
     SetPosition(position);
   }
-  if (located) {
+  if (located)
     FPageInstallation->pEstimation->EstimateDay(FPageInstallation->pEstimation->Date());
-    RefreshShownProduction();
+  // The comparison follows every installation, located or not, and is emptied with none.
+  RefreshShownProduction();
+}
+
+int TFormMain::CurrentInstallationID() const
+{
+  const TClientDataSet &installations = *FData.cdsData;
+  if (!installations.Active() || installations.IsEmpty())
+    return -1;
+  return installations.FieldByName(DataField::kID).AsInteger();
+}
+
+bool TFormMain::ShowInstallation(int aID)
+{
+  TClientDataSet &installations = *FData.cdsData;
+  if (!installations.Active())
+    return false;
+  if (CurrentInstallationID() == aID || installations.Locate(DataField::kID, aID))
+    return true;
+  if (!installations.Filtered())
+    return false;
+  installations.SetFiltered(false);
+  if (!installations.Locate(DataField::kID, aID)) {
+    installations.SetFiltered(true);
+    return false;
   }
+  // The view now shows the site of aID.
+  FData.SetFilter(true);
+  return true;
+}
+
+TGPSPosition TFormMain::CheckedPosition() const
+{
+  const QString error = FPageInstallation->pPosition->PositionError();
+  if (!error.isEmpty())
+    throw EQueltaError(error);
+  return Position();
+}
+
+void TFormMain::LiftEmptySingleSiteView()
+{
+  TClientDataSet &installations = *FData.cdsData;
+  if (!installations.Active() || !installations.Filtered() || !installations.IsEmpty())
+    return;
+  FPageInstallation->cbSingleSite->setChecked(false);
+  installations.SetFiltered(false);
+  UpdateData(true);
+}
+
+TFormMain::TRequestWaiting::TRequestWaiting(TFormMain &aWindow) : FWindow(aWindow)
+{
+  ++FWindow.FRequestsWaiting;
+}
+
+TFormMain::TRequestWaiting::~TRequestWaiting()
+{
+  if (--FWindow.FRequestsWaiting == 0 && FWindow.FCloseAsked)
+    QTimer::singleShot(0, &FWindow, &QWidget::close);
 }
 
 TGPSPosition TFormMain::Position() const
@@ -150,15 +206,46 @@ void TFormMain::changeEvent(QEvent *aEvent)
     ShowTipsWhenAsked();
 }
 
+TFormMain::TCloseChoice TFormMain::SaveBeforeClosing()
+{
+  if (!FData.cdsData->Active())
+    return TCloseChoice::Saved;
+  try {
+    FData.Save();
+    return TCloseChoice::Saved;
+  } catch (const EQueltaError &error) {
+    UserDialogs().MessageDlg(error.Message(), TMsgDlgType::mtError, mbOK);
+  }
+  // The tables stay open with every change: the user may free the disk and close again.
+  return UserDialogs().MessageDlg(QStringLiteral("Quitter sans enregistrer ?"), TMsgDlgType::mtConfirmation,
+                                  mbYes | mbNo) == TModalResult::mrYes
+             ? TCloseChoice::QuitUnsaved
+             : TCloseChoice::Stay;
+}
+
 void TFormMain::closeEvent(QCloseEvent *aEvent)
 {
+  // An answer still awaited would land on closed tables: the close waits for it.
+  if (FRequestsWaiting > 0) {
+    FCloseAsked = true;
+    aEvent->ignore();
+    return;
+  }
+  FCloseAsked = false;
+  const TCloseChoice choice = SaveBeforeClosing();
+  if (choice == TCloseChoice::Stay) {
+    aEvent->ignore();
+    return;
+  }
   // Settings first, while the tables are open: "LastSite" reads the current installation.
   SaveSettings();
   FDataOpening = true;
   try {
     FData.Close();
   } catch (const EQueltaError &error) {
-    UserDialogs().MessageDlg(error.Message(), TMsgDlgType::mtError, mbOK);
+    // The user has already chosen to leave what could not be saved.
+    if (choice == TCloseChoice::Saved)
+      UserDialogs().MessageDlg(error.Message(), TMsgDlgType::mtError, mbOK);
   }
   aEvent->accept();
 }

@@ -46,6 +46,11 @@ public:
   TGPSPosition Position() const;
   void SetPosition(const TGPSPosition &aPosition);
   bool DataOpening() const { return FDataOpening; }
+  // The ID of the current installation, -1 without one.
+  int CurrentInstallationID() const;
+  // Makes installation aID current; when the single-site view hides it, the view follows
+  // its site. False when there is no such installation.
+  bool ShowInstallation(int aID);
 
   // Installation editing.
   void AddInstallation();
@@ -55,8 +60,8 @@ public:
   void SetSingleSite(bool aSingleSite);
   void StoreAltitude();
   void SearchCity();
-  // The PVGIS estimate of the current installation; aAsk asks first, as a click does.
-  void EstimatePVGis(bool aAsk);
+  // The PVGIS estimate of installation aID; aAsk asks first, as a click does.
+  void EstimatePVGis(int aID, bool aAsk);
   void OpenHelp();
 
   // Production page.
@@ -87,6 +92,27 @@ private:
   // The controls that start a request or change the installation, disabled while a web
   // request runs.
   std::vector<QWidget *> RequestControls() const;
+  // Counts a web request for as long as it waits: a close asked meanwhile is put off
+  // until the last one has ended, so that no answer lands on closed tables.
+  class TRequestWaiting {
+  public:
+    explicit TRequestWaiting(TFormMain &aWindow);
+    ~TRequestWaiting();
+    TRequestWaiting(const TRequestWaiting &) = delete;
+    TRequestWaiting &operator=(const TRequestWaiting &) = delete;
+
+  private:
+    TFormMain &FWindow;
+  };
+  // The position panel as the user left it; throws EQueltaError, naming the field, for a
+  // value out of range.
+  TGPSPosition CheckedPosition() const;
+  // A single-site view left without a row is lifted, so the other installations show.
+  void LiftEmptySingleSiteView();
+  // Saves the tables before they close; after a failed save the user chooses to stay or
+  // to quit without saving.
+  enum class TCloseChoice { Saved, QuitUnsaved, Stay };
+  TCloseChoice SaveBeforeClosing();
   void ConnectSettings();
   void RestoreSettings();
   void SaveSettings();
@@ -106,6 +132,8 @@ private:
   bool FDataOpening = false;
   bool FShown = false;
   bool FRestoring = false;
+  int FRequestsWaiting = 0;
+  bool FCloseAsked = false;
   std::unique_ptr<QSettings> FSettings;
   QTabWidget *FPages;
   TPageInstallation *FPageInstallation;

@@ -11,6 +11,7 @@
 #include "app/widgets/PositionPanel.h"
 #include "platform/ClientDataSet.h"
 #include "platform/DelphiFormat.h"
+#include "platform/QueltaError.h"
 #include "platform/UserDialogs.h"
 #include "shell/DataFields.h"
 #include "shell/dmData.h"
@@ -48,7 +49,7 @@ void TFormMain::ConnectInstallationPage()
   connect(page.cbSingleSite, &QCheckBox::clicked, this, &TFormMain::SetSingleSite);
   connect(page.pPosition, &TPositionPanel::AltitudeLeft, this, &TFormMain::StoreAltitude);
   connect(page.pPosition->bGPS, &QPushButton::clicked, this, &TFormMain::SearchCity);
-  connect(page.bPVGis, &QPushButton::clicked, this, [this] { EstimatePVGis(true); });
+  connect(page.bPVGis, &QPushButton::clicked, this, [this] { EstimatePVGis(CurrentInstallationID(), true); });
   connect(page.bAide, &QPushButton::clicked, this, &TFormMain::OpenHelp);
   connect(page.bReport, &QPushButton::clicked, FReportAction, &TReportAction::Run);
 }
@@ -58,22 +59,29 @@ bool TFormMain::EditInstallation()
   TFormAddSite &dialog = *FFormAddSite;
   dialog.cbPVGis->setChecked(false);
   dialog.LoadFromRow();
-  dialog.OnConfirm = [this, &dialog] {
+  // The posted row may leave the single-site view, and another row become current: what
+  // follows the post acts on the installation by its ID.
+  int posted = -1;
+  dialog.OnConfirm = [this, &dialog, &posted] {
+    const TGPSPosition position = CheckedPosition();
     dialog.StoreToRow();
-    const TGPSPosition position = Position();
     TClientDataSet &row = *FData.cdsData;
     row.FieldByName(DataField::kLatitude).SetAsFloat(position.Latitude);
     row.FieldByName(DataField::kLongitude).SetAsFloat(position.Longitude);
     row.FieldByName(DataField::kAltitude).SetAsInteger(position.Altitude);
+    posted = row.FieldByName(DataField::kID).AsInteger();
     row.Post();
   };
-  if (dialog.exec() != QDialog::Accepted) {
+  const int result = dialog.exec();
+  dialog.OnConfirm = nullptr;
+  if (result != QDialog::Accepted) {
     // A new row is dropped; an edited row returns to its stored values.
     FData.cdsData->Cancel();
     return false;
   }
+  ShowInstallation(posted);
   if (dialog.cbPVGis->isChecked())
-    EstimatePVGis(false);
+    EstimatePVGis(posted, false);
   return true;
 }
 
@@ -125,8 +133,10 @@ void TFormMain::DeleteInstallation()
   if (!FData.cdsData->Active() || FData.cdsData->IsEmpty())
     return;
   if (UserDialogs().MessageDlg(QStringLiteral("Etes vous sûr de vouloir supprimer l'installation sélectionnée ?"),
-                               TMsgDlgType::mtConfirmation, mbYes | mbNo) == TModalResult::mrYes)
-    FData.cdsData->Delete();
+                               TMsgDlgType::mtConfirmation, mbYes | mbNo) != TModalResult::mrYes)
+    return;
+  FData.cdsData->Delete();
+  LiftEmptySingleSiteView();
 }
 
 void TFormMain::SetSingleSite(bool aSingleSite)
@@ -156,22 +166,34 @@ void TFormMain::StoreAltitude()
 
 void TFormMain::SearchCity()
 {
-  const TControlsDisabled quiet{FPageInstallation->pPosition->bGPS, FPageInstallation->bPVGis};
+  const TRequestWaiting waiting(*this);
+  const TControlsDisabled quiet(RequestControls());
   TGPSPosition position;
   QString city;
   if (ShowCitySearch(FHTTPSContext, position.Latitude, position.Longitude, position.Altitude, city))
     SetPosition(position);
 }
 
-void TFormMain::EstimatePVGis(bool aAsk)
+void TFormMain::EstimatePVGis(int aID, bool aAsk)
 {
+  if (!ShowInstallation(aID))
+    return;
   if (aAsk && UserDialogs().MessageDlg(
                   QStringLiteral("Effectuer une estimation de production pour l'installation sélectionnée ?"),
                   TMsgDlgType::mtConfirmation, mbYes | mbNo) != TModalResult::mrYes)
     return;
+  TGPSPosition position;
+  try {
+    position = CheckedPosition();
+  } catch (const EQueltaError &error) {
+    UserDialogs().MessageDlg(error.Message(), TMsgDlgType::mtError, mbOK);
+    return;
+  }
   {
+    // The grid and every control that could move the current row are off while the
+    // request waits, so its answer lands on aID.
+    const TRequestWaiting waiting(*this);
     const TControlsDisabled quiet(RequestControls());
-    const TGPSPosition position = Position();
     const TFlagSet opening(FDataOpening);
     QCoreApplication::processEvents();
     RunPVGisEstimate(FData, FHTTPSContext, position);

@@ -66,10 +66,12 @@ void TFormMain::RefreshShownProduction()
 
 void TFormMain::ImportBDPV()
 {
-  if (!FHTTPS || !FData.cdsData->Active() || FData.cdsData->IsEmpty())
+  if (!FHTTPS || !ShowInstallation(CurrentInstallationID()))
     return;
   bool imported = false;
   {
+    // The grid is off while the requests wait: the rows land on the installation shown.
+    const TRequestWaiting waiting(*this);
     const TControlsDisabled quiet(RequestControls());
     imported = RunBDPVImport(FData, *FHTTPS);
   }

@@ -19,8 +19,12 @@ class TPositionPanel : public QGroupBox {
 public:
   explicit TPositionPanel(QWidget *aParent = nullptr);
 
-  // Latitude north positive, longitude west positive, altitude in metres.
+  // Latitude north positive, longitude west positive, altitude in metres. A part left
+  // blank reads as 0 of that part only.
   TGPSPosition Position() const;
+  // The French message naming the first entry out of its range (latitude above 90°,
+  // longitude above 180°, minutes or seconds above 59); empty when the position is sound.
+  QString PositionError() const;
   void SetPosition(const TGPSPosition &aPosition);
 
   QLineEdit *edLongitude;
