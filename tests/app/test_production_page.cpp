@@ -2,7 +2,9 @@
 // clipboard and the comparison kept in step with the current installation.
 
 #include "ProductionPageFixture.h"
+#include "app/installation/PageInstallation.h"
 #include "app/production/frmAddProd.h"
+#include "app/report/ReportAction.h"
 #include "app/widgets/DBGrid.h"
 #include "app/widgets/GridModel.h"
 #include "app/widgets/MathEdit.h"
@@ -99,7 +101,7 @@ TEST_F(ProductionPageTest, EntryDialogListsTheYearsAndShowsTheStoredValue)
     SetProduction(aData, YearSource(2024), 3, 321);
   });
   Start();
-  TFormAddProd dialog(*data, window);
+  TFormAddProd dialog(*data, data->cdsData->FieldByName(QStringLiteral("ID")).AsInteger(), window);
   const int year = QDate::currentDate().year();
   ASSERT_EQ(dialog.cbYear->count(), year - 2010);
   EXPECT_EQ(dialog.cbYear->itemText(0), QString::number(year));
@@ -138,7 +140,7 @@ TEST_F(ProductionPageTest, TheEnteredMonthIsWhatTheUserTypedRoundedOrRefused)
                         Case{"10000001", -1}, Case{"-5", -1}, Case{"3e9", -1}}) {
     SCOPED_TRACE(c.typed);
     dialogs.messages.clear();
-    TFormAddProd dialog(*data, window);
+    TFormAddProd dialog(*data, data->cdsData->FieldByName(QStringLiteral("ID")).AsInteger(), window);
     dialog.Initialize();
     dialog.cbYear->setCurrentText(QStringLiteral("2024"));
     dialog.cbMonth->setCurrentIndex(2);
@@ -161,6 +163,56 @@ TEST_F(ProductionPageTest, TheEnteredMonthIsWhatTheUserTypedRoundedOrRefused)
       data->cdsProd->Delete();
     }
   }
+}
+
+TEST_F(ProductionPageTest, ActionsLandOnTheInstallationChosenWhateverMovesTheCursorMeanwhile)
+{
+  int first = 0;
+  int second = 0;
+  Populate([&](TdtmData &aData) {
+    first = AddInstallation(aData, QStringLiteral("Toit"));
+    second = AddInstallation(aData, QStringLiteral("Garage"));
+  });
+  Start();
+  TClientDataSet &installations = *data->cdsData;
+  const auto moveTo = [&installations](int aID) { ASSERT_TRUE(installations.Locate(DataField::kID, aID)); };
+  const auto current = [&installations] { return installations.FieldByName(DataField::kID).AsInteger(); };
+
+  // Production entry: opened on the first, saved after the cursor moved to the second.
+  moveTo(first);
+  {
+    TFormAddProd dialog(*data, first, window);
+    dialog.Initialize();
+    dialog.cbYear->setCurrentText(QStringLiteral("2024"));
+    dialog.cbMonth->setCurrentIndex(2);
+    moveTo(second);
+    dialog.edProd->SetValInt(100);
+    dialog.bEnregistrer->click();
+  }
+  int stored = -1;
+  moveTo(second);
+  EXPECT_FALSE(GetProduction(*data, YearSource(2024), 3, stored));
+  moveTo(first);
+  EXPECT_TRUE(GetProduction(*data, YearSource(2024), 3, stored));
+  EXPECT_EQ(stored, 100);
+
+  // Report: the cursor moves while the file is asked; the report is of the first.
+  window->reportAction()->SetSaveFileQuery([&](QWidget *, const QString &, const QString &) {
+    moveTo(second);
+    return dir.file(QStringLiteral("rapport.pdf"));
+  });
+  dialogs.QueueAnswer(TModalResult::mrNo);
+  window->pageInstallation()->bReport->click();
+  EXPECT_EQ(current(), first);
+
+  // Delete: the cursor moves while the question waits; the first goes.
+  moveTo(first);
+  dialogs.whileAsking = [&] { moveTo(second); };
+  dialogs.QueueAnswer(TModalResult::mrYes);
+  window->DeleteInstallation();
+  dialogs.whileAsking = nullptr;
+  EXPECT_FALSE(installations.Locate(DataField::kID, first));
+  EXPECT_TRUE(installations.Locate(DataField::kID, second));
 }
 
 TEST_F(ProductionPageTest, SavingAMonthCreatesTheRowAndRefillsTheComparison)

@@ -9,6 +9,8 @@ void ScriptedDialogs::ShowMessage(const QString &aText) { messages << aText; }
 TModalResult ScriptedDialogs::MessageDlg(const QString &aText, TMsgDlgType, unsigned)
 {
   messages << aText;
+  if (whileAsking)
+    whileAsking();
   if (answers.empty())
     return TModalResult::mrCancel;
   const TModalResult answer = answers.front();

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 
 class ScriptedDialogs final : public IUserDialogs {
 public:
@@ -20,6 +21,9 @@ public:
   // Texts given in order to InputQuery; when none is left, the input is cancelled.
   void QueueInput(const QString &aText) { inputs.push_back(aText); }
 
+  // Runs while each question of MessageDlg waits, as a waiting request or the window's
+  // other events could.
+  std::function<void()> whileAsking;
   // Every text shown (ShowMessage and MessageDlg), in order.
   QStringList messages;
   int busyDepth = 0;

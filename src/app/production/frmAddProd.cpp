@@ -1,9 +1,12 @@
 #include "app/production/frmAddProd.h"
 
 #include "app/widgets/MathEdit.h"
+#include "platform/ClientDataSet.h"
 #include "platform/Field.h"
 #include "platform/UserDialogs.h"
 #include "production/dmDataProduction.h"
+#include "shell/DataFields.h"
+#include "shell/dmData.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -16,7 +19,7 @@
 
 #include <cmath>
 
-TFormAddProd::TFormAddProd(TdtmData &aData, QWidget *aOwner)
+TFormAddProd::TFormAddProd(TdtmData &aData, int aInstallationID, QWidget *aOwner)
     : QDialog(aOwner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
       cbMonth(new QComboBox),
       cbYear(new QComboBox),
@@ -24,6 +27,7 @@ TFormAddProd::TFormAddProd(TdtmData &aData, QWidget *aOwner)
       bAnnuler(new QPushButton(QStringLiteral("Annuler"))),
       bEnregistrer(new QPushButton(QStringLiteral("Enregistrer"))),
       FData(aData),
+      FInstallationID(aInstallationID),
       FActualYear(QDate::currentDate().year())
 {
   setWindowTitle(QStringLiteral("Ajouter une production"));
@@ -75,10 +79,18 @@ int TFormAddProd::IDSource() const
   return (FActualYear - cbYear->currentIndex()) * 2 - 4004;
 }
 
+bool TFormAddProd::OnInstallation()
+{
+  TClientDataSet &installations = *FData.cdsData;
+  return installations.Active() &&
+         (installations.FieldByName(DataField::kID).AsInteger() == FInstallationID ||
+          installations.Locate(DataField::kID, FInstallationID));
+}
+
 void TFormAddProd::ShowProduction()
 {
   int production = 0;
-  if (!GetProduction(FData, IDSource(), cbMonth->currentIndex() + 1, production))
+  if (!OnInstallation() || !GetProduction(FData, IDSource(), cbMonth->currentIndex() + 1, production))
     production = 0;
   edProd->SetValInt(production);
 }
@@ -92,6 +104,12 @@ void TFormAddProd::Save()
                                  .arg(QLocale().toString(kMaxMonthProduction)),
                              TMsgDlgType::mtError, mbOK);
     edProd->setFocus();
+    return;
+  }
+  if (!OnInstallation()) {
+    UserDialogs().MessageDlg(QStringLiteral("L'installation n'existe plus : la production n'est pas enregistrée."),
+                             TMsgDlgType::mtError, mbOK);
+    reject();
     return;
   }
   try {

@@ -1,5 +1,5 @@
 #pragma once
-// The dialog that enters one month of measured production of the current installation:
+// The dialog that enters one month of measured production of one installation:
 // a month, a year from the current one down to 2011, and the value, which replaces the
 // stored one when the user saves.
 
@@ -16,7 +16,9 @@ class TFormAddProd : public QDialog {
 public:
   static constexpr int kFirstYear = 2011;
 
-  explicit TFormAddProd(TdtmData &aData, QWidget *aOwner = nullptr);
+  // aInstallationID: the installation the user chose; the values are read and written on
+  // it whatever row is current when the user saves.
+  TFormAddProd(TdtmData &aData, int aInstallationID, QWidget *aOwner = nullptr);
 
   // Selects the current year and month and shows the stored value.
   void Initialize();
@@ -30,9 +32,12 @@ public:
   QPushButton *bEnregistrer;
 
 private:
+  // Makes the chosen installation current; false when it is gone.
+  bool OnInstallation();
   void ShowProduction();
   void Save();
 
   TdtmData &FData;
+  int FInstallationID;
   int FActualYear;
 };

@@ -132,8 +132,12 @@ void TFormMain::DeleteInstallation()
 {
   if (!FData.cdsData->Active() || FData.cdsData->IsEmpty())
     return;
+  // The installation the user chose, whatever moves the cursor while the question waits.
+  const int chosen = CurrentInstallationID();
   if (UserDialogs().MessageDlg(QStringLiteral("Etes vous sûr de vouloir supprimer l'installation sélectionnée ?"),
                                TMsgDlgType::mtConfirmation, mbYes | mbNo) != TModalResult::mrYes)
+    return;
+  if (!FData.cdsData->Locate(DataField::kID, chosen))
     return;
   FData.cdsData->Delete();
   LiftEmptySingleSiteView();

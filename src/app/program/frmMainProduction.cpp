@@ -83,7 +83,7 @@ void TFormMain::AddProduction()
 {
   if (!FData.cdsData->Active() || FData.cdsData->IsEmpty())
     return;
-  TFormAddProd dialog(FData, this);
+  TFormAddProd dialog(FData, CurrentInstallationID(), this);
   dialog.Initialize();
   if (dialog.exec() == QDialog::Accepted)
     FPageProduction->frameProduction->Initialize(FData.Puissance());

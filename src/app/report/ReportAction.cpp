@@ -33,9 +33,17 @@ void TReportAction::Run()
     return;
   QString proposed = QStringLiteral("Rapport %1.pdf").arg(FData.cdsData->FieldByName(DataField::kSite).AsString());
   CleanFileName(proposed);
+  // The installation the user chose, whatever moves the cursor while the file is asked.
+  const int chosen = FData.cdsData->FieldByName(DataField::kID).AsInteger();
   QString fileName = FSaveFileQuery(FWindow, proposed, kFilter);
   if (fileName.isEmpty())
     return;
+  if (FData.cdsData->FieldByName(DataField::kID).AsInteger() != chosen &&
+      !FData.cdsData->Locate(DataField::kID, chosen)) {
+    UserDialogs().MessageDlg(QStringLiteral("L'installation n'existe plus : le rapport n'est pas écrit."),
+                             TMsgDlgType::mtError, mbOK);
+    return;
+  }
   if (!fileName.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
     fileName += QStringLiteral(".pdf");
   QString error;
