@@ -428,8 +428,9 @@ void TCustomHTTPS::DiscardDocument() { FResponseFile.reset(); }
 
 bool TCustomHTTPS::BodyIsComplete() const
 {
-  // Qt reports a connection lost before the announced length or the final chunk as an
-  // error; the length is checked again here unless the body came compressed.
+  // Qt may end a reply whose connection closed early as if it were whole: the announced
+  // length is checked here (unless the body came compressed). A chunked body is whole
+  // only when Qt saw its final chunk, which it tells by the error alone.
   const QVariant announced = FReply->header(QNetworkRequest::ContentLengthHeader);
   return FReply->error() == QNetworkReply::NoError &&
          (!announced.isValid() || FReply->hasRawHeader("Content-Encoding") ||

@@ -8,12 +8,14 @@
 #include "production/dmDataProduction.h"
 #include "shell/DataModuleFixture.h"
 #include "support/QtPrinters.h"
+#include "web/ServiceSettings.h"
 #include "web/dmCustomHTTPS.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QFile>
 #include <QMap>
+#include <QSettings>
 #include <QTimer>
 
 #include <functional>
@@ -45,7 +47,12 @@ protected:
   void SetUp() override
   {
     WebServiceTest::SetUp();
-    context.Services.MaxResponseSize = kMaxResponseSize;
+    {
+      QSettings settings(temp.file(QStringLiteral("QUELTA_Prod.ini")), QSettings::IniFormat);
+      settings.setValue(QStringLiteral("Services/") + QLatin1String(ServiceKeys::kMaxResponseSize), kMaxResponseSize);
+    }
+    context.Services = ReadServiceSettings(temp.file(QStringLiteral("QUELTA_Prod.ini")));
+    ASSERT_EQ(context.Services.MaxResponseSize, kMaxResponseSize);
     db.data.Open();
     const int installation = db.AddInstallation({{QStringLiteral("IDSite"), 1}, {QStringLiteral("Production"), 1234}});
     ASSERT_TRUE(db.data.cdsData->Locate(QStringLiteral("ID"), installation));
