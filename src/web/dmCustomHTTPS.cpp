@@ -392,8 +392,9 @@ bool TCustomHTTPS::ReadBody()
     FAbortFailure = TFailure{ErrorKind(QNetworkReply::OperationCanceledError), kTooLong, kTooLong};
     return false;
   }
-  if (IsRedirect(FReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt()))
-    return true;  // the body of a redirection is not the document
+  const int status = FReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+  if (status == 0 || IsRedirect(status))
+    return true;  // no answer yet, or the body of a redirection: not the document
   if (!FDocumentBegun)
     DocumentBegin();
   FBody += bytes;
