@@ -6,8 +6,9 @@
 
 #include <openssl/evp.h>
 
-#include <memory>
 #include "platform/QueltaError.h"
+
+#include <memory>
 
 namespace {
 
@@ -49,13 +50,19 @@ QString Signature(const QString &aBase)
   return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(digest), length).toHex()).toLower();
 }
 
+QString EncodePseudo(const QString &aUserBDPV)
+{
+  // The service reads the same single-byte code page the signature covers; every byte but
+  // letters, digits and "-._~" is escaped, so "#", "&", "+" and blanks stay data.
+  return QString::fromLatin1(ToWindows1252(aUserBDPV).toPercentEncoding());
+}
+
 QString MemberURL(const QString &aHost, const QString &aUserBDPV)
 {
   const QString sig = Signature(BDPV::kSecret + QStringLiteral("api_demandeur") + BDPV::kRequester +
                                 QStringLiteral("util") + aUserBDPV);
-  QString url = QStringLiteral("http://") + aHost + BDPV::kMemberPath +
-                QStringLiteral("?util=%1&api_sig=%2&api_demandeur=xt57").arg(aUserBDPV, sig);
-  return url.replace(QLatin1Char(' '), QStringLiteral("%20"));
+  return QStringLiteral("http://") + aHost + BDPV::kMemberPath +
+         QStringLiteral("?util=%1&api_sig=%2&api_demandeur=xt57").arg(EncodePseudo(aUserBDPV), sig);
 }
 
 QString ProductionURL(const QString &aHost, int aID)

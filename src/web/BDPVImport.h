@@ -21,8 +21,12 @@ inline constexpr int kFirstYear = 2007;
 // MD5 of the Windows-1252 bytes of aBase, as 32 lower-case hexadecimal digits.
 QString Signature(const QString &aBase);
 
+// A pseudo as it travels in an address: its Windows-1252 bytes, percent-encoded except
+// letters, digits and "-._~" (a blank is "%20").
+QString EncodePseudo(const QString &aUserBDPV);
+
 // The member request for a pseudo: the signature covers the pseudo as typed, the
-// address carries its blanks as "%20".
+// address carries it encoded.
 QString MemberURL(const QString &aHost, const QString &aUserBDPV);
 QString ProductionURL(const QString &aHost, int aID);
 

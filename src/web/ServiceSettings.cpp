@@ -25,6 +25,7 @@ TServiceSettings DefaultServiceSettings()
       QStringLiteral("https://geocode.xyz/"),
       QString(),
       30000,
+      32 * 1024 * 1024,
   };
 }
 
@@ -44,6 +45,9 @@ TServiceSettings ReadServiceSettings(const QString &aFileName)
   const int timeout = settings.value(QLatin1String(ServiceKeys::kRequestTimeout)).toInt();
   if (timeout > 0)
     result.RequestTimeout = timeout;
+  const qint64 maxResponseSize = settings.value(QLatin1String(ServiceKeys::kMaxResponseSize)).toLongLong();
+  if (maxResponseSize > 0)
+    result.MaxResponseSize = maxResponseSize;
   settings.endGroup();
   return result;
 }

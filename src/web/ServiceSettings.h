@@ -18,6 +18,8 @@ struct TServiceSettings {
   QString TrustedCertificates;
   // Milliseconds without network activity after which a request is abandoned.
   int RequestTimeout = 30000;
+  // Bytes of a response body beyond which a request is abandoned.
+  qint64 MaxResponseSize = 32 * 1024 * 1024;
 };
 
 // Keys of the [Services] section, in the order of the structure's fields.
@@ -31,6 +33,7 @@ inline constexpr const char *kBDPVHost = "BDPVHost";
 inline constexpr const char *kGeocodeAddress = "GeocodeAddress";
 inline constexpr const char *kTrustedCertificates = "TrustedCertificates";
 inline constexpr const char *kRequestTimeout = "RequestTimeout";
+inline constexpr const char *kMaxResponseSize = "MaxResponseSize";
 }  // namespace ServiceKeys
 
 // The addresses used when the settings file says nothing.

@@ -11,6 +11,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QMetaEnum>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
@@ -24,6 +25,17 @@ const QByteArray kUserAgent = "Mozilla/4.0 (compatible; ICS; MSIE 4.0)";
 const QByteArray kAccept = "image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*";
 const QString kPrematureClose = QStringLiteral("connection closed prematurely");
 
+// Why a request failed, as the user reads it.
+const QString kConnectionFailed = QStringLiteral("connexion impossible");
+const QString kInterrupted = QStringLiteral("transfert interrompu");
+const QString kTooLong = QStringLiteral("réponse trop longue");
+const QString kRedirectRefused = QStringLiteral("redirection refusée");
+const QString kTooManyRedirects = QStringLiteral("trop de redirections");
+const QString kTimedOut = QStringLiteral("délai d'attente dépassé");
+const QString kAbandoned = QStringLiteral("requête abandonnée");
+const QString kAddressRefused = QStringLiteral("adresse refusée");
+const QString kServerError = QStringLiteral("erreur du serveur (HTTP %1)");
+
 QString ErrorKind(QNetworkReply::NetworkError aError)
 {
   return QString::fromLatin1(QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(aError));
@@ -36,6 +48,18 @@ bool IsRedirect(int aStatus)
 
 // HTTP statuses that fail a request (authentication requests excepted).
 bool IsErrorStatus(int aStatus) { return aStatus >= 400 && aStatus != 401 && aStatus != 407; }
+
+// Only web addresses are fetched: any other scheme would read local files or devices.
+bool IsWebAddress(const QUrl &aURL)
+{
+  const QString scheme = aURL.scheme().toLower();
+  return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
+
+bool IsDowngrade(const QUrl &aFrom, const QUrl &aTo)
+{
+  return aFrom.scheme().toLower() == QLatin1String("https") && aTo.scheme().toLower() != QLatin1String("https");
+}
 
 QString CipherNames(const QList<QSslCipher> &aCiphers)
 {
@@ -64,6 +88,7 @@ TCustomHTTPS::TCustomHTTPS(const THTTPSContext &aContext, QObject *aOwner)
   if (!FContext.Services.TrustedCertificates.isEmpty())
     AddTrustedCertificates(QSslCertificate::fromPath(FContext.Services.TrustedCertificates));
   FTimeout = FContext.Services.RequestTimeout;
+  FMaxResponseSize = FContext.Services.MaxResponseSize;
 
   FInactivity.setSingleShot(true);
   connect(&FInactivity, &QTimer::timeout, this, &TCustomHTTPS::OnInactivity);
@@ -76,7 +101,7 @@ TCustomHTTPS::~TCustomHTTPS()
     FReply->abort();
     FReply->deleteLater();
   }
-  DocumentEnd();
+  DiscardDocument();
 }
 
 void TCustomHTTPS::SetOutputs(QStringList *aLog, QStringList *aDocument)
@@ -180,9 +205,19 @@ void TCustomHTTPS::ApplyProxy()
   FSslHttpCli->setProxy(proxy);
 }
 
+bool TCustomHTTPS::RefuseAddress()
+{
+  if (IsWebAddress(QUrl(FURL)))
+    return false;
+  FSuccess = false;
+  FLastError = kAddressRefused;
+  AddLog(QStringLiteral("Connect error. %1: %2").arg(ErrorKind(QNetworkReply::ProtocolUnknownError), kAddressRefused));
+  return true;
+}
+
 bool TCustomHTTPS::GetURL(const QString &aURL)
 {
-  if (!PrepareRequest(aURL))
+  if (!PrepareRequest(aURL) || RefuseAddress())
     return false;
   FMethod = "GET";
   FPostBody.clear();
@@ -195,7 +230,7 @@ bool TCustomHTTPS::GetURL(const QString &aURL)
 
 bool TCustomHTTPS::PostURL(const QString &aURL, const QString &aData)
 {
-  if (!PrepareRequest(aURL))
+  if (!PrepareRequest(aURL) || RefuseAddress())
     return false;
   FMethod = "POST";
   FPostBody = ToWindows1252(aData);
@@ -242,6 +277,7 @@ void TCustomHTTPS::StartRequest()
 {
   FIsRunning = true;
   FSuccess = false;
+  FLastError.clear();
   AddLog(QStringLiteral("Connecting to: ") + FURL);
   if (FDocument != nullptr)
     FDocument->clear();
@@ -256,7 +292,21 @@ bool TCustomHTTPS::RunSynchronously()
     connect(this, &TCustomHTTPS::RequestDone, &loop, &QEventLoop::quit);
     loop.exec();
   }
+  // The loop also ends when the program is leaving (QCoreApplication::exit): a request
+  // still running then has not succeeded.
+  if (!FFinished)
+    Abandon();
   return FLastFailure.Message.isEmpty();
+}
+
+void TCustomHTTPS::Abandon()
+{
+  const TFailure failure{ErrorKind(QNetworkReply::OperationCanceledError), QStringLiteral("Request abandoned"),
+                         kAbandoned};
+  if (FReply != nullptr)
+    AbortWith(failure);
+  if (!FFinished)
+    Fail(QNetworkReply::OperationCanceledError, 0, failure);
 }
 
 void TCustomHTTPS::IssueRequest(const QUrl &aURL)
@@ -278,7 +328,8 @@ void TCustomHTTPS::IssueRequest(const QUrl &aURL)
   request.setSslConfiguration(tls);
 
   FDocumentBegun = false;
-  FTimedOut = false;
+  FReceived = 0;
+  FAbortFailure.reset();
   FFinished = false;
   FLastFailure = {};
   if (FMethod == "POST") {
@@ -301,10 +352,15 @@ void TCustomHTTPS::IssueRequest(const QUrl &aURL)
 
 void TCustomHTTPS::OnInactivity()
 {
-  if (FReply == nullptr)
-    return;
-  FTimedOut = true;
-  FReply->abort();
+  if (FReply != nullptr)
+    AbortWith({ErrorKind(QNetworkReply::OperationCanceledError), QStringLiteral("Request aborted on timeout"),
+               kTimedOut});
+}
+
+void TCustomHTTPS::AbortWith(const TFailure &aFailure)
+{
+  FAbortFailure = aFailure;
+  FReply->abort();  // finishes the reply at once, unless it had already finished
 }
 
 void TCustomHTTPS::OnSslErrors(const QList<QSslError> &aErrors)
@@ -323,17 +379,28 @@ void TCustomHTTPS::OnEncrypted()
 void TCustomHTTPS::OnReadyRead()
 {
   FInactivity.start(FTimeout);
-  const int status = FReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-  if (IsRedirect(status)) {
-    FReply->readAll();  // the body of a redirection is not the document
-    return;
+  if (!ReadBody())
+    FReply->abort();
+}
+
+bool TCustomHTTPS::ReadBody()
+{
+  const QByteArray bytes = FReply->readAll();
+  FReceived += bytes.size();
+  const QVariant announced = FReply->header(QNetworkRequest::ContentLengthHeader);
+  if (FReceived > FMaxResponseSize || (announced.isValid() && announced.toLongLong() > FMaxResponseSize)) {
+    FAbortFailure = TFailure{ErrorKind(QNetworkReply::OperationCanceledError), kTooLong, kTooLong};
+    return false;
   }
+  const int status = FReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+  if (status == 0 || IsRedirect(status))
+    return true;  // no answer yet, or the body of a redirection: not the document
   if (!FDocumentBegun)
     DocumentBegin();
-  const QByteArray bytes = FReply->readAll();
   FBody += bytes;
   if (FResponseFile)
     FResponseFile->write(bytes);
+  return true;
 }
 
 void TCustomHTTPS::DocumentBegin()
@@ -345,19 +412,31 @@ void TCustomHTTPS::DocumentBegin()
   AddLog(FContentType + QStringLiteral(" => ") + documentName);
   AddLog(QStringLiteral("Document = ") + documentName);
   FDocFileName = ResponseFileName(FDataFileName, documentName, FContentType);
-  DocumentEnd();
-  FResponseFile = std::make_unique<QFile>(FDataPath + FDocFileName);
-  if (!FResponseFile->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+  DiscardDocument();
+  // Written aside: the file in place is replaced only by a complete answer.
+  FResponseFile = std::make_unique<QSaveFile>(FDataPath + FDocFileName);
+  if (!FResponseFile->open(QIODevice::WriteOnly)) {
     AddLog(QStringLiteral("Error opening file: ") + FResponseFile->errorString());
     FDocFileName = QStringLiteral("HTTPS.htm");
     AddLog(QStringLiteral("Using default file name: ") + FDocFileName);
-    FResponseFile = std::make_unique<QFile>(FDataPath + FDocFileName);
-    if (!FResponseFile->open(QIODevice::WriteOnly | QIODevice::Truncate))
+    FResponseFile = std::make_unique<QSaveFile>(FDataPath + FDocFileName);
+    if (!FResponseFile->open(QIODevice::WriteOnly))
       FResponseFile.reset();
   }
 }
 
-void TCustomHTTPS::DocumentEnd() { FResponseFile.reset(); }
+void TCustomHTTPS::DiscardDocument() { FResponseFile.reset(); }
+
+bool TCustomHTTPS::BodyIsComplete() const
+{
+  // Qt may end a reply whose connection closed early as if it were whole: the announced
+  // length is checked here (unless the body came compressed). A chunked body is whole
+  // only when Qt saw its final chunk, which it tells by the error alone.
+  const QVariant announced = FReply->header(QNetworkRequest::ContentLengthHeader);
+  return FReply->error() == QNetworkReply::NoError &&
+         (!announced.isValid() || FReply->hasRawHeader("Content-Encoding") ||
+          announced.toLongLong() == FReceived);
+}
 
 void TCustomHTTPS::LogHeaders()
 {
@@ -366,14 +445,24 @@ void TCustomHTTPS::LogHeaders()
            QString::fromLatin1(header.second));
 }
 
-bool TCustomHTTPS::FollowRedirect()
+void TCustomHTTPS::FollowRedirect()
 {
-  if (++FRedirects > kMaxRedirects)
-    return false;
-  LogHeaders();
   const int status = FReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+  if (++FRedirects > kMaxRedirects) {
+    Fail(QNetworkReply::TooManyRedirectsError, status,
+         {ErrorKind(QNetworkReply::TooManyRedirectsError), QStringLiteral("Maximum number of redirections exceeded"),
+          kTooManyRedirects});
+    return;
+  }
+  LogHeaders();
   const QUrl next = FReply->url().resolved(QUrl(QString::fromLatin1(FReply->rawHeader("Location"))));
   AddLog(QStringLiteral("Location changed to \"") + next.toString() + QLatin1Char('"'));
+  if (!IsWebAddress(next) || IsDowngrade(FReply->url(), next)) {
+    const QNetworkReply::NetworkError error =
+        IsWebAddress(next) ? QNetworkReply::InsecureRedirectError : QNetworkReply::ProtocolUnknownError;
+    Fail(error, status, {ErrorKind(error), kRedirectRefused, kRedirectRefused});
+    return;
+  }
   if (status == 303 || ((status == 301 || status == 302) && FMethod == "POST")) {
     FMethod = "GET";
     FPostBody.clear();
@@ -381,56 +470,67 @@ bool TCustomHTTPS::FollowRedirect()
   FReply->deleteLater();
   FReply = nullptr;
   IssueRequest(next);
-  return true;
 }
 
 void TCustomHTTPS::OnFinished()
 {
   FInactivity.stop();
+  if (!FAbortFailure)
+    ReadBody();  // whatever arrived with the end of the transfer
   const int status = FReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
   const QNetworkReply::NetworkError error = FReply->error();
 
-  if (!FTimedOut && IsRedirect(status) && FReply->hasRawHeader("Location")) {
-    if (FollowRedirect())
-      return;
-    AddLog(QStringLiteral("Request done, error #%1. Status = %2 - %3")
-               .arg(int(QNetworkReply::TooManyRedirectsError))
-               .arg(status)
-               .arg(FReply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString()));
-    RequestFinished({ErrorKind(QNetworkReply::TooManyRedirectsError),
-                     QStringLiteral("Maximum number of redirections exceeded")});
+  if (FAbortFailure) {
+    Fail(error, status, *FAbortFailure);
     return;
   }
-
-  if (FTimedOut || status == 0) {
-    TFailure failure{ErrorKind(error), FReply->errorString()};
-    if (FTimedOut)
-      failure.Message = QStringLiteral("Request aborted on timeout");
-    else if (error == QNetworkReply::RemoteHostClosedError)
+  if (status == 0) {
+    TFailure failure{ErrorKind(error), FReply->errorString(), kConnectionFailed};
+    if (error == QNetworkReply::RemoteHostClosedError)
       failure.Message = QStringLiteral("Error: ") + kPrematureClose;
-    AddLog(QStringLiteral("Request done, error #%1. Status = %2 - %3")
-               .arg(int(error))
-               .arg(status)
-               .arg(failure.Message));
-    DocumentEnd();
-    RequestFinished(failure);
+    Fail(error, status, failure);
     return;
   }
+  if (IsErrorStatus(status)) {
+    AddLog(QStringLiteral("Request done, StatusCode #%1").arg(status));
+    LogHeaders();
+    Fail(error, status,
+         {ErrorKind(error), FReply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString(),
+          kServerError.arg(status)});
+    return;
+  }
+  if (error != QNetworkReply::NoError || !BodyIsComplete()) {
+    Fail(error, status, {ErrorKind(error), kInterrupted, kInterrupted});
+    return;
+  }
+  if (IsRedirect(status) && FReply->hasRawHeader("Location")) {
+    FollowRedirect();
+    return;
+  }
+  Succeed(status);
+}
 
-  OnReadyRead();  // whatever arrived with the end of the transfer, or an empty body
-  DocumentEnd();
-  AddLog(QStringLiteral("Request done, StatusCode #%1").arg(status));
+void TCustomHTTPS::Fail(QNetworkReply::NetworkError aError, int aStatus, const TFailure &aFailure)
+{
+  if (!IsErrorStatus(aStatus))
+    AddLog(QStringLiteral("Request done, error #%1. Status = %2 - %3").arg(int(aError)).arg(aStatus).arg(aFailure.Message));
+  DiscardDocument();
+  RequestFinished(aFailure);
+}
+
+void TCustomHTTPS::Succeed(int aStatus)
+{
+  if (!FDocumentBegun)
+    DocumentBegin();  // an empty body still makes its (empty) file
+  if (FResponseFile && !FResponseFile->commit())
+    AddLog(QStringLiteral("Error writing file: ") + FResponseFile->errorString());
+  FResponseFile.reset();
+  AddLog(QStringLiteral("Request done, StatusCode #%1").arg(aStatus));
   LogHeaders();
-  // An HTTP error status is a failure of the request, also for asynchronous callers that
-  // only read Success afterwards.
-  FSuccess = !IsErrorStatus(status);
+  FSuccess = true;
   if (FDocument != nullptr)
     FillDocument();
-  if (IsErrorStatus(status))
-    RequestFinished({ErrorKind(error),
-                     FReply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString()});
-  else
-    RequestFinished({});
+  RequestFinished({});
 }
 
 void TCustomHTTPS::FillDocument()
@@ -466,8 +566,11 @@ void TCustomHTTPS::FillDocument()
 void TCustomHTTPS::RequestFinished(const TFailure &aFailure)
 {
   FLastFailure = aFailure;
+  FLastError = aFailure.Reason;
   FFinished = true;
+  FInactivity.stop();
   if (FReply != nullptr) {
+    FReply->disconnect(this);
     FReply->deleteLater();
     FReply = nullptr;
   }

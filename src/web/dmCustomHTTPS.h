@@ -6,6 +6,10 @@
 // local event loop, so the window keeps repainting) or asynchronously (then Wait).
 // TLS peer verification is on, against the system's root certificates. Its folder,
 // services and protocol log come from its creator's context.
+// A request succeeds only when its transfer ended without a network error, its body came
+// whole (announced length or final chunk) and its status is not an error; a failure
+// leaves the data folder as it was (the response file is written aside and put in place
+// only on success) and tells why in French (LastError).
 
 #include "web/HTTPSContext.h"
 
@@ -22,8 +26,9 @@
 #include <QVariant>
 
 #include <memory>
+#include <optional>
 
-class QFile;
+class QSaveFile;
 class QNetworkAccessManager;
 class TLoggingCookieJar;
 
@@ -59,6 +64,9 @@ public:
   bool IsRunning() const { return FIsRunning; }
   bool Success() const { return FSuccess; }
   bool BadRequest() const { return FBadRequest; }
+  // Why the last request failed, in French ("transfert interrompu", "réponse trop
+  // longue", "redirection refusée", ...); empty when it succeeded.
+  QString LastError() const { return FLastError; }
   bool UseAsync() const { return FUseAsync; }
   void SetUseAsync(bool aValue) { FUseAsync = aValue; }
   // TLS session reuse between the connections of this client.
@@ -94,11 +102,13 @@ signals:
 
 private:
   struct TFailure {
-    QString Kind;
-    QString Message;
+    QString Kind;     // name of the network error
+    QString Message;  // for the log; "BAD REQUEST" and premature closes are read from it
+    QString Reason;   // for the user, in French
   };
 
   bool PrepareRequest(const QString &aURL);
+  bool RefuseAddress();
   void StartRequest();
   void IssueRequest(const QUrl &aURL);
   bool RunSynchronously();
@@ -110,9 +120,15 @@ private:
   void OnEncrypted();
   void OnSslErrors(const QList<QSslError> &aErrors);
   void OnInactivity();
+  void AbortWith(const TFailure &aFailure);
+  void Abandon();
+  bool ReadBody();
   void DocumentBegin();
-  void DocumentEnd();
-  bool FollowRedirect();
+  void DiscardDocument();
+  bool BodyIsComplete() const;
+  void FollowRedirect();
+  void Fail(QNetworkReply::NetworkError aError, int aStatus, const TFailure &aFailure);
+  void Succeed(int aStatus);
   void RequestFinished(const TFailure &aFailure);
   void FillDocument();
   void LogHeaders();
@@ -136,6 +152,8 @@ private:
   QString FRegDataExpression;
   bool FSuccess = false;
   bool FBadRequest = false;
+  QString FLastError;
+  qint64 FMaxResponseSize = 0;
 
   // Proxy and SOCKS settings.
   QString FLogin;
@@ -150,11 +168,12 @@ private:
   QByteArray FMethod;
   QByteArray FPostBody;
   QNetworkReply *FReply = nullptr;
-  std::unique_ptr<QFile> FResponseFile;
+  std::unique_ptr<QSaveFile> FResponseFile;  // put in place only when the request succeeds
   QByteArray FBody;  // the response body as received
+  qint64 FReceived = 0;  // body bytes of the current reply
   QString FContentType;
   bool FDocumentBegun = false;
-  bool FTimedOut = false;
+  std::optional<TFailure> FAbortFailure;  // why the client itself ended the transfer
   int FRedirects = 0;
   bool FFinished = false;
   TFailure FLastFailure;

@@ -41,6 +41,27 @@ TEST(BDPVAddresses, PseudoIsSignedWithItsBlankAndSentWithPercent20)
   EXPECT_EQ(ProductionURL(QStringLiteral("bdpv.test"), 4711), QStringLiteral("http://bdpv.test") + kProductionTarget);
 }
 
+TEST(BDPVAddresses, PseudoTravelsAsItsWindowsBytesEscaped)
+{
+  struct Case {
+    QString pseudo, encoded;
+  };
+  const Case cases[] = {{QStringLiteral("Jean Dupont"), QStringLiteral("Jean%20Dupont")},
+                        {QStringLiteral("Jérôme Dupont"), QStringLiteral("J%E9r%F4me%20Dupont")},
+                        {QStringLiteral("a#b"), QStringLiteral("a%23b")},
+                        {QStringLiteral("R&D=1"), QStringLiteral("R%26D%3D1")},
+                        {QStringLiteral("a+b"), QStringLiteral("a%2Bb")},
+                        {QStringLiteral("x-y_z.~€"), QStringLiteral("x-y_z.~%80")}};
+  for (const Case &c : cases) {
+    EXPECT_EQ(EncodePseudo(c.pseudo), c.encoded) << c.pseudo.toStdString();
+    const QString url = MemberURL(QStringLiteral("bdpv.test"), c.pseudo);
+    EXPECT_TRUE(url.contains(QStringLiteral("?util=") + c.encoded + QStringLiteral("&api_sig=") +
+                             Signature(QStringLiteral("xt57_19940315api_demandeurxt57util") + c.pseudo) +
+                             QStringLiteral("&api_demandeur=xt57")))
+        << url.toStdString();
+  }
+}
+
 TEST(BDPVAnswers, MonthValuesByPosition)
 {
   const std::optional<TXmlElement> root = ReadXml(QStringLiteral(
@@ -143,6 +164,29 @@ TEST_F(BDPVImport, ImportsTheYearsPublishedAndRecordsTheMember)
   EXPECT_EQ(http.Received, (QStringList{kMemberTarget, kProductionTarget, kProductionTarget}));
 }
 
+TEST_F(BDPVImport, PseudosWithAccentsAndDelimitersReachTheServiceWhole)
+{
+  // The substitute checks the signature over the bytes it decodes from the address.
+  struct Case {
+    QString pseudo;
+    int id;
+  };
+  const Case cases[] = {{QStringLiteral("Jérôme Dupont"), 4712}, {QStringLiteral("R&D #1+2=3"), 4713}};
+  for (const Case &c : cases) {
+    http.Data.BDPVMembers.insert(c.pseudo, c.id);
+    db.data.cdsData->Edit();
+    db.data.cdsData->FieldByName(QStringLiteral("BDPV_IDPrimary")).SetAsInteger(0);
+    db.data.cdsData->Post();
+    http.Received.clear();
+    ASSERT_TRUE(LoadUserProduction(db.data, *client, c.pseudo)) << c.pseudo.toStdString();
+    ASSERT_EQ(http.Received.size(), 2);
+    EXPECT_TRUE(http.Received[0].contains(QStringLiteral("?util=") + EncodePseudo(c.pseudo) + QLatin1Char('&')))
+        << http.Received[0].toStdString();
+    EXPECT_EQ(Stored(QStringLiteral("BDPV_IDPrimary")).toInt(), c.id);
+    EXPECT_EQ(Stored(QStringLiteral("BDPV_User")), QVariant(c.pseudo));
+  }
+}
+
 TEST_F(BDPVImport, UnknownMemberIsImportedAsIdentifierZero)
 {
   ASSERT_TRUE(LoadUserProduction(db.data, *client, QStringLiteral("Nobody")));
@@ -156,7 +200,8 @@ TEST_F(BDPVImport, FailedMemberRequestChangesNothingButSavesTheDatabase)
 {
   http.SlowDelay = 2 * kTestTimeout;
   for (const TFault fault : {TFault::Slow, TFault::CloseBeforeStatus, TFault::BadRequest, TFault::TooManyRequests,
-                             TFault::ServerError, TFault::NotXml, TFault::EmptyBody, TFault::Redirect}) {
+                             TFault::ServerError, TFault::NotXml, TFault::EmptyBody, TFault::Redirect,
+                             TFault::CutBody, TFault::RedirectToFile}) {
     const QString site = QStringLiteral("Site %1").arg(int(fault));
     ChangeSiteName(site);
     http.SetPersistentFault(fault);  // a single dropped connection would be overcome
@@ -189,7 +234,8 @@ TEST_F(BDPVImport, FailedProductionRequestStillRecordsTheMember)
 {
   http.SlowDelay = 2 * kTestTimeout;
   for (const TFault fault : {TFault::Slow, TFault::CloseBeforeStatus, TFault::BadRequest, TFault::TooManyRequests,
-                             TFault::ServerError, TFault::NotXml, TFault::EmptyBody, TFault::Redirect}) {
+                             TFault::ServerError, TFault::NotXml, TFault::EmptyBody, TFault::Redirect,
+                             TFault::CutBody, TFault::RedirectToFile}) {
     db.data.cdsData->Edit();
     db.data.cdsData->FieldByName(QStringLiteral("BDPV_IDPrimary")).SetAsInteger(4711);
     db.data.cdsData->Post();

@@ -92,6 +92,25 @@ TEST_F(Geocoding, EveryFailureLeavesThePositionAlone)
   }
 }
 
+TEST_F(Geocoding, CutOrRedirectedAnswerForAKnownCityFindsNothing)
+{
+  // Half of the answer still holds the latitude: only the client can tell it is cut.
+  https.HttpRedirectBase = http.BaseUrl();
+  for (const TFault fault :
+       {TFault::CutBody, TFault::ChunkedWithoutEnd, TFault::RedirectToFile, TFault::RedirectToHttp}) {
+    https.SetPersistentFault(fault);
+    dialogs.messages.clear();
+    dialogs.QueueInput(QStringLiteral("Nice"));
+    const TResult result = Search();
+    EXPECT_FALSE(result.found) << int(fault);
+    EXPECT_EQ(dialogs.messages, Shown(QStringLiteral("Recherche infructueuse"))) << int(fault);
+    EXPECT_EQ(result.latitude, 1.5) << int(fault);
+    EXPECT_EQ(result.longitude, 2.5) << int(fault);
+    EXPECT_EQ(result.altitude, 3) << int(fault);
+  }
+  EXPECT_TRUE(http.Received.isEmpty());
+}
+
 TEST_F(Geocoding, FailedAltitudeRequestKeepsTheSearch)
 {
   https.QueueFault(TFault::None);

@@ -100,8 +100,11 @@ TEST_F(PVGisEstimate, RealAnswerScaledToThePeakPower)
 TEST_F(PVGisEstimate, EveryFaultLeavesProductionAndTemperaturesButSetsTheStation)
 {
   https.SlowDelay = 2 * kTestTimeout;
+  https.HttpRedirectBase = http.BaseUrl();
   for (const TFault fault : {TFault::Slow, TFault::CloseBeforeStatus, TFault::BadRequest, TFault::TooManyRequests,
-                             TFault::ServerError, TFault::EmptyBody, TFault::NotXml, TFault::Redirect}) {
+                             TFault::ServerError, TFault::EmptyBody, TFault::NotXml, TFault::Redirect,
+                             TFault::CutBody, TFault::ChunkedWithoutEnd, TFault::RedirectToFile,
+                             TFault::RedirectToHttp}) {
     https.SetPersistentFault(fault);
     dialogs.messages.clear();
     EXPECT_EQ(RunPVGisEstimate(db.data, context, position), 0) << int(fault);
@@ -112,14 +115,17 @@ TEST_F(PVGisEstimate, EveryFaultLeavesProductionAndTemperaturesButSetsTheStation
     ExpectTemperaturesUntouched();
     EXPECT_EQ(Field(QStringLiteral("CalSolID")), 7) << int(fault);
   }
+  EXPECT_TRUE(http.Received.isEmpty());
 }
 
 TEST_F(PVGisEstimate, FailedTemperatureRequestKeepsTheTemperatures)
 {
-  https.QueueFault(TFault::None);
-  https.SetPersistentFault(TFault::ServerError);
-  EXPECT_GT(RunPVGisEstimate(db.data, context, position), 0);
-  ExpectTemperaturesUntouched();
+  for (const TFault fault : {TFault::ServerError, TFault::CutBody, TFault::ChunkedWithoutEnd}) {
+    https.QueueFault(TFault::None);
+    https.SetPersistentFault(fault);
+    EXPECT_GT(RunPVGisEstimate(db.data, context, position), 0) << int(fault);
+    ExpectTemperaturesUntouched();
+  }
 }
 
 TEST_F(PVGisEstimate, UntrustedServiceIsRefused)

@@ -60,6 +60,17 @@ QString Md5(const QString &aText)
       QCryptographicHash::hash(aText.toLatin1(), QCryptographicHash::Md5).toHex());
 }
 
+// The percent-decoded bytes of a parameter of a query as sent (empty when absent).
+QByteArray RawValue(const QByteArray &aRawQuery, const char *aName)
+{
+  for (const QByteArray &item : aRawQuery.split('&')) {
+    const qsizetype equal = item.indexOf('=');
+    if (equal >= 0 && item.left(equal) == aName)
+      return QByteArray::fromPercentEncoding(item.mid(equal + 1));
+  }
+  return {};
+}
+
 // The fixture's lines with the energy columns scaled to the asked peak power and the
 // header lines showing the request's figures.
 QStringList ScaledProduction(const QUrlQuery &aQuery)
@@ -215,12 +226,16 @@ TAnswer GeocodeAnswer(const QString &aPath, const QUrlQuery &aQuery, const TSubs
                  .toUtf8());
 }
 
-TAnswer BDPVMemberAnswer(const QUrlQuery &aQuery, const TSubstituteData &aData)
+TAnswer BDPVMemberAnswer(const QByteArray &aRawQuery, const TSubstituteData &aData)
 {
-  const QString pseudo = Value(aQuery, "util");
-  const QString expected = Md5(QLatin1String(kBDPVSecret) + QStringLiteral("api_demandeurxt57util") + pseudo);
-  if (Value(aQuery, "api_sig") != expected || Value(aQuery, "api_demandeur") != QLatin1String("xt57"))
+  const QByteArray pseudoBytes = RawValue(aRawQuery, "util");
+  const QByteArray expected =
+      QCryptographicHash::hash(QByteArray(kBDPVSecret) + "api_demandeurxt57util" + pseudoBytes, QCryptographicHash::Md5)
+          .toHex();
+  if (RawValue(aRawQuery, "api_sig") != expected || RawValue(aRawQuery, "api_demandeur") != "xt57")
     return Refused(403, "Forbidden");
+  // Close enough to Windows-1252 for the members a test declares.
+  const QString pseudo = QString::fromLatin1(pseudoBytes);
   if (!aData.BDPVMembers.contains(pseudo))
     return Xml("<util><pseudo>" + pseudo.toHtmlEscaped().toUtf8() + "</pseudo></util>");
   return Xml(QStringLiteral("<util><id>%1</id><pseudo>%2</pseudo></util>")

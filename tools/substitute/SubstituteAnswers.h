@@ -56,5 +56,7 @@ TAnswer PVCalcAnswer(const QUrlQuery &aQuery, const TSubstituteData &aData);
 TAnswer MRCalcAnswer(const QUrlQuery &aQuery, const TSubstituteData &aData);
 TAnswer HorizonAnswer(const QUrlQuery &aQuery, const TSubstituteData &aData);
 TAnswer GeocodeAnswer(const QString &aPath, const QUrlQuery &aQuery, const TSubstituteData &aData);
-TAnswer BDPVMemberAnswer(const QUrlQuery &aQuery, const TSubstituteData &aData);
+// aRawQuery: the query as sent; the pseudo's percent-encoded bytes are Windows-1252, and
+// the signature is checked over those bytes.
+TAnswer BDPVMemberAnswer(const QByteArray &aRawQuery, const TSubstituteData &aData);
 TAnswer BDPVProductionAnswer(const QUrlQuery &aQuery, const TSubstituteData &aData);

@@ -1,5 +1,6 @@
 #include "SubstituteService.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QSslSocket>
 #include <QTimer>
@@ -154,13 +155,36 @@ void TSubstituteService::Answer(QTcpSocket *aSocket, const QByteArray &aHead)
     Send(aSocket, empty);
     return;
   }
-  case TFault::Redirect: {
-    TAnswer redirect = Status(302, "Found");
-    redirect.Headers.append({"Location", BaseUrl().toLatin1() + requestLine.value(1)});
-    Send(aSocket, redirect);
+  case TFault::Redirect:
+    Send(aSocket, RedirectTo(BaseUrl() + target));
+    return;
+  case TFault::CutBody:
+    SendCut(aSocket, Route(target));
+    return;
+  case TFault::ChunkedWithoutEnd:
+    SendChunkedWithoutEnd(aSocket, Route(target));
+    return;
+  case TFault::RedirectToFile:
+    Send(aSocket, RedirectTo(FileRedirectTarget.isEmpty()
+                                 ? QUrl::fromLocalFile(QCoreApplication::applicationFilePath()).toString()
+                                 : FileRedirectTarget));
+    return;
+  case TFault::RedirectToHttp:
+    Send(aSocket, RedirectTo((HttpRedirectBase.isEmpty() ? QStringLiteral("http://") + HostAndPort()
+                                                         : HttpRedirectBase) +
+                             target));
+    return;
+  case TFault::EndlessBody:
+    SendEndless(aSocket);
     return;
   }
-  }
+}
+
+TAnswer TSubstituteService::RedirectTo(const QString &aLocation) const
+{
+  TAnswer redirect = Status(302, "Found");
+  redirect.Headers.append({"Location", aLocation.toLatin1()});
+  return redirect;
 }
 
 TAnswer TSubstituteService::Route(const QString &aTarget) const
@@ -177,7 +201,7 @@ TAnswer TSubstituteService::Route(const QString &aTarget) const
   if (PathEndsWith(path, "printhorizon"))
     return HorizonAnswer(query, Data);
   if (path == QLatin1String("/ajax/ajax_xml_infos_util.php"))
-    return BDPVMemberAnswer(query, Data);
+    return BDPVMemberAnswer(aTarget.section(QLatin1Char('?'), 1).toLatin1(), Data);
   if (path == QLatin1String("/ajax/ajax_xml_prod_util.php"))
     return BDPVProductionAnswer(query, Data);
   if (query.queryItemValue(QStringLiteral("geoit")) == QLatin1String("xml"))
@@ -185,14 +209,57 @@ TAnswer TSubstituteService::Route(const QString &aTarget) const
   return Status(404, "Not Found");
 }
 
+QByteArray TSubstituteService::Head(const TAnswer &aAnswer)
+{
+  QByteArray head = "HTTP/1.1 " + QByteArray::number(aAnswer.Status) + ' ' + aAnswer.Reason + "\r\n";
+  head += "Content-Type: " + aAnswer.ContentType + "\r\n";
+  for (const auto &header : aAnswer.Headers)
+    head += header.first + ": " + header.second + "\r\n";
+  return head + "Connection: close\r\n";
+}
+
 void TSubstituteService::Send(QTcpSocket *aSocket, const TAnswer &aAnswer)
 {
-  QByteArray response = "HTTP/1.1 " + QByteArray::number(aAnswer.Status) + ' ' + aAnswer.Reason + "\r\n";
-  response += "Content-Type: " + aAnswer.ContentType + "\r\n";
-  response += "Content-Length: " + QByteArray::number(aAnswer.Body.size()) + "\r\n";
-  for (const auto &header : aAnswer.Headers)
-    response += header.first + ": " + header.second + "\r\n";
-  response += "Connection: close\r\n\r\n" + aAnswer.Body;
-  aSocket->write(response);
+  aSocket->write(Head(aAnswer) + "Content-Length: " + QByteArray::number(aAnswer.Body.size()) + "\r\n\r\n" +
+                 aAnswer.Body);
   aSocket->disconnectFromHost();
+}
+
+void TSubstituteService::SendCut(QTcpSocket *aSocket, const TAnswer &aAnswer)
+{
+  aSocket->write(Head(aAnswer) + "Content-Length: " + QByteArray::number(aAnswer.Body.size()) + "\r\n\r\n" +
+                 aAnswer.Body.left(aAnswer.Body.size() / 2));
+  aSocket->disconnectFromHost();
+}
+
+void TSubstituteService::SendChunkedWithoutEnd(QTcpSocket *aSocket, const TAnswer &aAnswer)
+{
+  QByteArray response = Head(aAnswer) + "Transfer-Encoding: chunked\r\n\r\n";
+  if (!aAnswer.Body.isEmpty())
+    response += QByteArray::number(aAnswer.Body.size(), 16) + "\r\n" + aAnswer.Body + "\r\n";
+  aSocket->write(response);  // the final "0" chunk never comes
+  aSocket->disconnectFromHost();
+}
+
+void TSubstituteService::SendEndless(QTcpSocket *aSocket)
+{
+  TAnswer answer;
+  aSocket->write(Head(answer) + "\r\n");
+  // Feeds the body as fast as the client takes it, until the client gives up. A timer
+  // rather than bytesWritten: a TLS socket reports bytes written once encrypted, long
+  // before they have left, and would be fed without bound.
+  static const QByteArray kBlock(16 * 1024, 'x');
+  auto *feeder = new QTimer(aSocket);
+  connect(feeder, &QTimer::timeout, aSocket, [aSocket, feeder] {
+    if (aSocket->state() != QAbstractSocket::ConnectedState) {
+      feeder->stop();
+      return;
+    }
+    qint64 pending = aSocket->bytesToWrite();
+    if (auto *tls = qobject_cast<QSslSocket *>(aSocket))
+      pending += tls->encryptedBytesToWrite();
+    if (pending < kBlock.size())
+      aSocket->write(kBlock);
+  });
+  feeder->start(1);
 }

@@ -26,6 +26,11 @@ enum class TFault {
   NotXml,             // a body of garbage
   EmptyBody,          // HTTP 200 with no body
   Redirect,           // 302 to the same address
+  CutBody,            // announces the whole body, sends half of it and closes
+  ChunkedWithoutEnd,  // a chunked body without its final empty chunk, then closes
+  RedirectToFile,     // 302 to FileRedirectTarget (a "file:" address)
+  RedirectToHttp,     // 302 to the same target under HttpRedirectBase
+  EndlessBody,        // HTTP 200 whose body never ends (no length, never closed)
 };
 
 class TSubstituteService final : public QTcpServer {
@@ -48,6 +53,11 @@ public:
   // Every request misbehaves as aFault once the queue is empty (None: none).
   void SetPersistentFault(TFault aFault) { FPersistentFault = aFault; }
   int SlowDelay = 3000;
+  // Where RedirectToFile points: the service's own program file unless set.
+  QString FileRedirectTarget;
+  // Scheme, host and port RedirectToHttp points to; "http://" and this service's host
+  // and port unless set (another service can stand there to see whether it is reached).
+  QString HttpRedirectBase;
 
   // A fixed answer for a path, in place of the computed one.
   void SetFixedAnswer(const QString &aPath, const TAnswer &aAnswer) { FFixedAnswers.insert(aPath, aAnswer); }
@@ -66,7 +76,12 @@ private:
   void Answer(QTcpSocket *aSocket, const QByteArray &aHead);
   TAnswer Route(const QString &aTarget) const;
   TFault NextFault();
+  static QByteArray Head(const TAnswer &aAnswer);
   static void Send(QTcpSocket *aSocket, const TAnswer &aAnswer);
+  static void SendCut(QTcpSocket *aSocket, const TAnswer &aAnswer);
+  static void SendChunkedWithoutEnd(QTcpSocket *aSocket, const TAnswer &aAnswer);
+  static void SendEndless(QTcpSocket *aSocket);
+  TAnswer RedirectTo(const QString &aLocation) const;
 
   TScheme FScheme;
   QSslCertificate FCertificate;
