@@ -582,3 +582,8 @@ void TCustomHTTPS::RequestFinished(const TFailure &aFailure)
     ReportFailure(aFailure);
   emit RequestDone();
 }
+
+QString WithFailure(const QString &aMessage, const QString &aFailure)
+{
+  return aFailure.isEmpty() ? aMessage : aMessage + QStringLiteral("\nCause : ") + aFailure;
+}

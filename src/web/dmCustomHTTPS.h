@@ -180,3 +180,6 @@ private:
   int FTimeout = kDefaultTimeout;
   QTimer FInactivity;
 };
+
+// aMessage, then why the request failed when a client said so (LastError).
+QString WithFailure(const QString &aMessage, const QString &aFailure);

@@ -71,8 +71,9 @@ bool RunBDPVImport(TdtmData &aData, TCustomHTTPS &aClient)
     return false;
   if (LoadUserProduction(aData, aClient, pseudo))
     return true;
-  UserDialogs().ShowMessage(
+  UserDialogs().ShowMessage(WithFailure(
       QStringLiteral("La récupération des données a échouée. Vérifiez votre pseudo et votre connexion Internet.\n"
-                     "Il se peut également que le serveur soit surchargé, c'est souvent le cas en début de mois"));
+                     "Il se peut également que le serveur soit surchargé, c'est souvent le cas en début de mois"),
+      aClient.LastError()));
   return false;
 }

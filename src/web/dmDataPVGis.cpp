@@ -33,7 +33,7 @@ void SetProductionRequest(TPVGisStringList &aList, const TGPSPosition &aPosition
 }  // namespace
 
 void GetPVGisProd_CalsolID(TdtmData &aData, const THTTPSContext &aContext, const TGPSPosition &aPosition,
-                           int &aProduction, int & /*aAltitude*/)
+                           int &aProduction, int & /*aAltitude*/, QString *aFailure)
 {
   TDataMonth monthly{};
   {
@@ -41,6 +41,8 @@ void GetPVGisProd_CalsolID(TdtmData &aData, const THTTPSContext &aContext, const
     SetProductionRequest(pvgis.PVGisList(), aPosition, aData);
     pvgis.DoRequest(TPVGIS_Computation::gisPVCalc);
     aProduction = RoundToInt(pvgis.GetProduction(false, monthly));
+    if (aFailure)
+      *aFailure = pvgis.LastError();
   }
   if (aProduction != 0) {
     aData.cdsData->Edit();

@@ -8,6 +8,7 @@ struct THTTPSContext;
 // PVGIS estimate of the current installation at aPosition (west-positive longitude):
 // yearly production, monthly PVGis row, monthly temperatures and nearest climate
 // station, through clients made with aContext. aProduction is 0 when the production
-// request failed; aAltitude is unused.
+// request failed, and aFailure, when given, then says why in French (empty when the
+// answer came whole but held no production); aAltitude is unused.
 void GetPVGisProd_CalsolID(TdtmData &aData, const THTTPSContext &aContext, const TGPSPosition &aPosition,
-                           int &aProduction, int &aAltitude);
+                           int &aProduction, int &aAltitude, QString *aFailure = nullptr);

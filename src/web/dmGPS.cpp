@@ -115,7 +115,7 @@ bool ShowCitySearch(const THTTPSContext &aContext, double &aLatitude, double &aL
     aCity = gps.City();
     UserDialogs().ShowMessage(QStringLiteral("Trouvé : ") + aCity);
   } else {
-    UserDialogs().ShowMessage(QStringLiteral("Recherche infructueuse"));
+    UserDialogs().ShowMessage(WithFailure(QStringLiteral("Recherche infructueuse"), gps.LastError()));
   }
   return found;
 }

@@ -104,7 +104,8 @@ TEST_F(ProductionWebTest, FailedEstimateChangesNeitherProductionNorTemperatures)
   services.https.SetPersistentFault(TFault::ServerError);
   dialogs.QueueAnswer(TModalResult::mrYes);
   window->pageInstallation()->bPVGis->click();
-  EXPECT_EQ(dialogs.messages, (QStringList{kEstimateQuestion, QStringLiteral("La connexion à PVGis a échouée")}));
+  EXPECT_EQ(dialogs.messages, (QStringList{kEstimateQuestion, QStringLiteral("La connexion à PVGis a échouée\n"
+                                                                             "Cause : erreur du serveur (HTTP 500)")}));
   EXPECT_EQ(Field(DataField::kProduction), 1111);
   EXPECT_FALSE(HasRow(0));
   for (int m = 1; m <= 12; ++m)
@@ -158,7 +159,8 @@ TEST_F(ProductionWebTest, FailedImportSaysSoAndLosesNothing)
   ShowPage();
   dialogs.QueueInput(QStringLiteral("Jean Dupont"));
   Page().bImportBDPV->click();
-  EXPECT_EQ(dialogs.messages, (QStringList{QStringLiteral("Pseudo :"), kBDPVFailure}));
+  EXPECT_EQ(dialogs.messages,
+            (QStringList{QStringLiteral("Pseudo :"), kBDPVFailure + QStringLiteral("\nCause : erreur du serveur (HTTP 500)")}));
   EXPECT_TRUE(HasRow(YearToIDSource(2009)));
   EXPECT_EQ(Page().gridProd->GridModel().rowCount(), 1);
   EXPECT_TRUE(Frame().YearBox(2009)->isChecked());

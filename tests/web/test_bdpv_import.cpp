@@ -278,6 +278,6 @@ TEST_F(BDPVImport, CommandAsksThePseudoAndTellsAFailure)
   http.SetPersistentFault(TFault::ServerError);
   dialogs.QueueInput(QStringLiteral("Jean Dupont"));
   EXPECT_FALSE(RunBDPVImport(db.data, *client));
-  EXPECT_EQ(dialogs.messages.last(), failure);
+  EXPECT_EQ(dialogs.messages.last(), failure + QStringLiteral("\nCause : erreur du serveur (HTTP 500)"));
   EXPECT_EQ(dialogs.busyDepth, 0);
 }

@@ -77,15 +77,26 @@ TEST_F(Geocoding, CancellingSendsNothing)
 TEST_F(Geocoding, EveryFailureLeavesThePositionAlone)
 {
   https.SlowDelay = 2 * kTestTimeout;
-  for (const TFault fault : {TFault::None /* unknown city */, TFault::Slow, TFault::CloseBeforeStatus,
-                             TFault::BadRequest, TFault::TooManyRequests, TFault::ServerError, TFault::NotXml,
-                             TFault::EmptyBody, TFault::Redirect}) {
+  // A failed request says why; an answer that came whole but finds nothing says no more.
+  struct Case {
+    TFault fault;
+    const char *shown;
+  };
+  for (const auto &[fault, shown] :
+       {Case{TFault::None /* unknown city */, "Recherche infructueuse"},
+        Case{TFault::Slow, "Recherche infructueuse\nCause : délai d'attente dépassé"},
+        Case{TFault::CloseBeforeStatus, "Recherche infructueuse\nCause : connexion impossible"},
+        Case{TFault::BadRequest, "Recherche infructueuse\nCause : erreur du serveur (HTTP 400)"},
+        Case{TFault::TooManyRequests, "Recherche infructueuse\nCause : erreur du serveur (HTTP 429)"},
+        Case{TFault::ServerError, "Recherche infructueuse\nCause : erreur du serveur (HTTP 500)"},
+        Case{TFault::NotXml, "Recherche infructueuse"}, Case{TFault::EmptyBody, "Recherche infructueuse"},
+        Case{TFault::Redirect, "Recherche infructueuse\nCause : trop de redirections"}}) {
     https.SetPersistentFault(fault);
     dialogs.messages.clear();
     dialogs.QueueInput(QStringLiteral("Atlantis, Ocean"));
     const TResult result = Search();
     EXPECT_FALSE(result.found) << int(fault);
-    EXPECT_EQ(dialogs.messages, Shown(QStringLiteral("Recherche infructueuse"))) << int(fault);
+    EXPECT_EQ(dialogs.messages, Shown(QString::fromUtf8(shown))) << int(fault);
     EXPECT_EQ(result.latitude, 1.5);
     EXPECT_EQ(result.longitude, 2.5);
     EXPECT_EQ(result.altitude, 3);
@@ -96,14 +107,23 @@ TEST_F(Geocoding, CutOrRedirectedAnswerForAKnownCityFindsNothing)
 {
   // Half of the answer still holds the latitude: only the client can tell it is cut.
   https.HttpRedirectBase = http.BaseUrl();
-  for (const TFault fault :
-       {TFault::CutBody, TFault::ChunkedWithoutEnd, TFault::RedirectToFile, TFault::RedirectToHttp}) {
+  // The message says why, as the client tells it.
+  struct Case {
+    TFault fault;
+    const char *reason;
+  };
+  for (const auto &[fault, reason] : {Case{TFault::CutBody, "transfert interrompu"},
+                                      Case{TFault::ChunkedWithoutEnd, "transfert interrompu"},
+                                      Case{TFault::RedirectToFile, "redirection refusée"},
+                                      Case{TFault::RedirectToHttp, "redirection refusée"}}) {
     https.SetPersistentFault(fault);
     dialogs.messages.clear();
     dialogs.QueueInput(QStringLiteral("Nice"));
     const TResult result = Search();
     EXPECT_FALSE(result.found) << int(fault);
-    EXPECT_EQ(dialogs.messages, Shown(QStringLiteral("Recherche infructueuse"))) << int(fault);
+    EXPECT_EQ(dialogs.messages,
+              Shown(QStringLiteral("Recherche infructueuse\nCause : ") + QString::fromUtf8(reason)))
+        << int(fault);
     EXPECT_EQ(result.latitude, 1.5) << int(fault);
     EXPECT_EQ(result.longitude, 2.5) << int(fault);
     EXPECT_EQ(result.altitude, 3) << int(fault);

@@ -11,6 +11,7 @@
 #include "support/ScriptedDialogs.h"
 #include "web/PVGisEstimate.h"
 #include "web/ProtocolLogger.h"
+#include "web/dmCustomHTTPS.h"
 #include "web/dmDataPVGis.h"
 
 #include <QFile>
@@ -101,14 +102,26 @@ TEST_F(PVGisEstimate, EveryFaultLeavesProductionAndTemperaturesButSetsTheStation
 {
   https.SlowDelay = 2 * kTestTimeout;
   https.HttpRedirectBase = http.BaseUrl();
-  for (const TFault fault : {TFault::Slow, TFault::CloseBeforeStatus, TFault::BadRequest, TFault::TooManyRequests,
-                             TFault::ServerError, TFault::EmptyBody, TFault::NotXml, TFault::Redirect,
-                             TFault::CutBody, TFault::ChunkedWithoutEnd, TFault::RedirectToFile,
-                             TFault::RedirectToHttp}) {
+  // The message says why when the request failed; an answer that came whole but holds
+  // no production says no more.
+  struct Case {
+    TFault fault;
+    const char *cause;
+  };
+  for (const auto &[fault, cause] :
+       {Case{TFault::Slow, "délai d'attente dépassé"}, Case{TFault::CloseBeforeStatus, "connexion impossible"},
+        Case{TFault::BadRequest, "erreur du serveur (HTTP 400)"},
+        Case{TFault::TooManyRequests, "erreur du serveur (HTTP 429)"},
+        Case{TFault::ServerError, "erreur du serveur (HTTP 500)"}, Case{TFault::EmptyBody, ""},
+        Case{TFault::NotXml, ""}, Case{TFault::Redirect, "trop de redirections"},
+        Case{TFault::CutBody, "transfert interrompu"}, Case{TFault::ChunkedWithoutEnd, "transfert interrompu"},
+        Case{TFault::RedirectToFile, "redirection refusée"}, Case{TFault::RedirectToHttp, "redirection refusée"}}) {
     https.SetPersistentFault(fault);
     dialogs.messages.clear();
     EXPECT_EQ(RunPVGisEstimate(db.data, context, position), 0) << int(fault);
-    EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("La connexion à PVGis a échouée")}) << int(fault);
+    EXPECT_EQ(dialogs.messages,
+              QStringList{WithFailure(QStringLiteral("La connexion à PVGis a échouée"), QString::fromUtf8(cause))})
+        << int(fault);
     EXPECT_EQ(Field(QStringLiteral("Production")), 1111) << int(fault);
     TMonthData stored{};
     EXPECT_FALSE(GetProduction(db.data, 0, stored)) << int(fault);
@@ -133,7 +146,7 @@ TEST_F(PVGisEstimate, UntrustedServiceIsRefused)
   const TTestCertificate stranger = MakeTestCertificate();
   https.SetCertificate(stranger.Certificate, stranger.Key);
   EXPECT_EQ(RunPVGisEstimate(db.data, context, position), 0);
-  EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("La connexion à PVGis a échouée")});
+  EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("La connexion à PVGis a échouée\nCause : connexion impossible")});
   EXPECT_TRUE(https.Received.isEmpty());
   QFile protocol(context.Logger->FileName());
   ASSERT_TRUE(protocol.open(QIODevice::ReadOnly));
