@@ -13,6 +13,7 @@
 #include "platform/DelphiFormat.h"
 #include "platform/UserDialogs.h"
 #include "shell/DataFields.h"
+#include "shell/InstallationRemoval.h"
 #include "shell/dmData.h"
 #include "web/PVGisEstimate.h"
 #include "web/dmGPS.h"
@@ -124,9 +125,11 @@ void TFormMain::DeleteInstallation()
 {
   if (!FData.cdsData->Active() || FData.cdsData->IsEmpty())
     return;
-  if (UserDialogs().MessageDlg(QStringLiteral("Etes vous sûr de vouloir supprimer l'installation sélectionnée ?"),
+  const int id = FData.cdsData->FieldByName(DataField::kID).AsInteger();
+  if (UserDialogs().MessageDlg(QStringLiteral("Etes vous sûr de vouloir supprimer l'installation sélectionnée ?\r"
+                                              "Ses relevés de production seront supprimés avec elle."),
                                TMsgDlgType::mtConfirmation, mbYes | mbNo) == TModalResult::mrYes)
-    FData.cdsData->Delete();
+    ::DeleteInstallation(FData, id);
 }
 
 void TFormMain::SetSingleSite(bool aSingleSite)

@@ -52,6 +52,10 @@ public:
   int TableRow(const QModelIndex &aIndex) const;
   QModelIndex IndexOfTableRow(int aRow, int aColumn = 0) const;
 
+  // Writes the text of the cell editor open at the current index to the table, the
+  // editor staying open.
+  void CommitEditor();
+
 signals:
   // An editor of a cell closed, whether its text was kept or given up.
   void EditorClosed();
