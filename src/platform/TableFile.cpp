@@ -307,6 +307,7 @@ void WriteDatabase(const QString &aPath, const std::vector<TTableColumn> &aColum
   db.Execute("COMMIT");
   db.Close();
 }
+
 // Makes the temporary "<aPath>.tmp-XXXXXX" beside aPath, kept once closed: a crash
 // leaves nothing the next open or save of the table does not remove.
 template <typename TFailure>
@@ -335,29 +336,17 @@ QString NumberedName(const QString &aName, int aNumber)
   return dot > 0 ? aName.left(dot) + number + aName.mid(dot) : aName + number;
 }
 
-// For a folder that cannot give a file a second name: a whole copy written beside the
-// source as its temporary, then renamed to aCopy unless a file took that name meanwhile.
+// Writes aContent to the temporary of aPath, then renames it to aCopy unless a file took
+// that name meanwhile.
 template <typename TFailure>
-void CopyThenRename(const QString &aPath, const QString &aCopy, const TFailure &aFailed)
+void WriteCopy(const QString &aPath, const QByteArray &aContent, const QString &aCopy, const TFailure &aFailed)
 {
-  QFile source(aPath);
-  if (!source.open(QIODevice::ReadOnly))
-    throw aFailed(source.errorString());
   QString temporaryPath;
   {
     QTemporaryFile temporary;
     OpenTemporaryOf(aPath, temporary, aFailed);
     temporaryPath = temporary.fileName();
-    while (!source.atEnd()) {
-      const QByteArray block = source.read(1 << 20);
-      if (block.isEmpty() || temporary.write(block) != block.size()) {
-        const QString reason = source.error() != QFileDevice::NoError ? source.errorString() : temporary.errorString();
-        temporary.close();
-        QFile::remove(temporaryPath);
-        throw aFailed(reason);
-      }
-    }
-    if (!temporary.flush()) {
+    if (temporary.write(aContent) != aContent.size() || !temporary.flush()) {
       const QString reason = temporary.errorString();
       temporary.close();
       QFile::remove(temporaryPath);
@@ -373,6 +362,12 @@ void CopyThenRename(const QString &aPath, const QString &aCopy, const TFailure &
     QFile::remove(temporaryPath);
     throw aFailed(QString::fromStdString(code.message()));
   }
+}
+
+bool HasContent(const QString &aPath, const QByteArray &aContent)
+{
+  QFile file(aPath);
+  return file.size() == aContent.size() && file.open(QIODevice::ReadOnly) && file.readAll() == aContent;
 }
 }  // namespace
 
@@ -451,27 +446,23 @@ QString KeepFileCopy(const QString &aPath, const QString &aName)
     return EDatabaseError(QStringLiteral("Impossible de conserver une copie du fichier « %1 » : %2")
                               .arg(QFileInfo(aPath).fileName(), reason));
   };
+  QFile source(aPath);
+  if (!source.open(QIODevice::ReadOnly))
+    throw failed(source.errorString());
+  const QByteArray content = source.readAll();
+  if (source.error() != QFileDevice::NoError)
+    throw failed(source.errorString());
+  source.close();
   const QDir folder = QFileInfo(aPath).dir();
-  const std::filesystem::path source = FileSystemPath(aPath);
   for (int number = 1; number <= kMaxCopyNumber; ++number) {
     const QString copy = folder.filePath(NumberedName(aName, number));
-    const std::filesystem::path target = FileSystemPath(copy);
-    std::error_code code;
-    if (std::filesystem::exists(target, code)) {
-      if (std::filesystem::equivalent(source, target, code))
-        return copy;
-      continue;
-    }
-    if (code)
-      throw failed(QString::fromStdString(code.message()));
-    // A second name of the same file: made in one step, whole at once.
-    std::filesystem::create_hard_link(source, target, code);
-    if (!code)
+    const QFileInfo taken(copy);
+    if (!taken.exists() && !taken.isSymLink()) {
+      WriteCopy(aPath, content, copy, failed);
       return copy;
-    if (code == std::errc::file_exists)
-      continue;
-    CopyThenRename(aPath, copy, failed);
-    return copy;
+    }
+    if (HasContent(copy, content))
+      return copy;
   }
   throw failed(QStringLiteral("aucun nom libre"));
 }

@@ -35,9 +35,9 @@ void WriteTableFile(const QString &aPath, const std::vector<TTableColumn> &aColu
                     const std::vector<std::unique_ptr<TRecord>> &aRows,
                     std::optional<int> aLastAutoValue = std::nullopt);
 
-// Keeps the file aPath under aName in the same folder or, when another file has that
-// name, under aName with "-2", "-3"… before its extension; a copy of this very file that
-// an interrupted run already made is used again. The copy appears whole or not at all
-// and never replaces a file. Returns the path of the copy; throws EDatabaseError when
-// none could be made.
+// Keeps a copy of the file aPath under aName in the same folder or, when another file
+// has that name, under aName with "-2", "-3"… before its extension; a copy of the same
+// content that an interrupted run already made is used again. The copy appears whole or
+// not at all and never replaces a file. Returns the path of the copy; throws
+// EDatabaseError when none could be made.
 QString KeepFileCopy(const QString &aPath, const QString &aName);

@@ -309,7 +309,7 @@ class Rebuild : public ::testing::Test {
 protected:
   TTempDatabase db;
 
-  void WriteOldFile()
+  void WriteOldFile(const QString &aFirstSite = QStringLiteral("Toit"))
   {
     TClientDataSet old;
     old.AddFieldDef(kID, TFieldType::ftAutoInc);
@@ -320,7 +320,7 @@ protected:
     old.CreateDataSet();
     old.FieldByName(kID).SetReadOnly(false);
     for (const auto &[id, site, modules] :
-         std::vector<std::tuple<int, QString, QString>>{{5, "Toit", "12"}, {9, "Garage", "beaucoup"}}) {
+         std::vector<std::tuple<int, QString, QString>>{{5, aFirstSite, "12"}, {9, "Garage", "beaucoup"}}) {
       old.Append();
       old.FieldByName(kID).SetAsInteger(id);
       old.FieldByName(QStringLiteral("IDSite")).SetAsInteger(1);
@@ -335,19 +335,21 @@ protected:
 
 // The rebuilt file has the current layout and every ID; what the layout drops (the
 // field "Ancien", the refused "beaucoup") stays in the old file, kept beside it under
-// the old version's name and never overwritten.
+// the old version's name and never overwritten; the same old file is kept once.
 TEST_F(Rebuild, ANewVersionRebuildsTheFileKeepingEveryIDAndTheOldFile)
 {
   const struct {
     QString stored;
+    QString site;  // another name makes another old file
     QString kept;
-  } cases[] = {{QStringLiteral("3.3"), QStringLiteral("Data.v3.3.cds")},
-               {QString(), QStringLiteral("Data.vinconnue.cds")},
-               {QStringLiteral("3.3"), QStringLiteral("Data.v3.3-2.cds")},
-               {QStringLiteral("../2"), QStringLiteral("Data.v.._2.cds")}};
+  } cases[] = {{QStringLiteral("3.3"), QStringLiteral("Toit"), QStringLiteral("Data.v3.3.cds")},
+               {QString(), QStringLiteral("Toit"), QStringLiteral("Data.vinconnue.cds")},
+               {QStringLiteral("3.3"), QStringLiteral("Toiture"), QStringLiteral("Data.v3.3-2.cds")},
+               {QStringLiteral("3.3"), QStringLiteral("Toit"), QStringLiteral("Data.v3.3.cds")},
+               {QStringLiteral("../2"), QStringLiteral("Toit"), QStringLiteral("Data.v.._2.cds")}};
   for (const auto &c : cases) {
     SCOPED_TRACE(c.kept.toStdString());
-    WriteOldFile();
+    WriteOldFile(c.site);
     const QByteArray oldBytes = FileBytes(db.DataFile(QStringLiteral("Data.cds")));
     ScriptedDialogs dialogs;
     db.data.OnVersion = [&c] { return c.stored; };
@@ -357,7 +359,7 @@ TEST_F(Rebuild, ANewVersionRebuildsTheFileKeepingEveryIDAndTheOldFile)
     ASSERT_NE(data.FindField(QStringLiteral("Temp12")), nullptr);
     EXPECT_EQ(data.RecordCount(), 2);
     ASSERT_TRUE(data.Locate(kID, 5));
-    EXPECT_EQ(data.FieldByName(QStringLiteral("Site")).AsString(), QStringLiteral("Toit"));
+    EXPECT_EQ(data.FieldByName(QStringLiteral("Site")).AsString(), c.site);
     EXPECT_EQ(data.FieldByName(QStringLiteral("Nb_Module")).AsInteger(), 12);
     ASSERT_TRUE(data.Locate(kID, 9));
     EXPECT_TRUE(data.FieldByName(QStringLiteral("Nb_Module")).IsNull());  // refused by the layout
@@ -374,10 +376,12 @@ TEST_F(Rebuild, ANewVersionRebuildsTheFileKeepingEveryIDAndTheOldFile)
     db.data.Close();
     QFile::remove(db.DataFile(QStringLiteral("Data.bak")));
   }
-  // Each old file is still there as it was.
+  // Each old file is still there as it was; the same old file is kept once.
   TMyClientDataSet old;
   old.SetFileName(db.DataFile(QStringLiteral("Data.v3.3.cds")));
   old.Open();
+  ASSERT_TRUE(old.Locate(kID, 5));
+  EXPECT_EQ(old.FieldByName(QStringLiteral("Site")).AsString(), QStringLiteral("Toit"));
   ASSERT_TRUE(old.Locate(kID, 9));
   EXPECT_EQ(old.FieldByName(QStringLiteral("Nb_Module")).AsString(), QStringLiteral("beaucoup"));
   EXPECT_EQ(old.FieldByName(QStringLiteral("Ancien")).AsString(), QStringLiteral("x"));
