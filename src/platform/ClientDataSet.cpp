@@ -166,6 +166,7 @@ void TClientDataSet::CreateDataSet()
   FState = TDataSetState::dsBrowse;
   FRows.clear();
   FDataChanged = false;
+  FLastAutoValue.reset();
   ResolveFilter(false);
   SetView({}, -1);
   FBof = FEof = true;
@@ -181,6 +182,7 @@ void TClientDataSet::TakeContent(TTableContent aContent)
   const bool sameLayout = static_cast<int>(columnOf.size()) == FieldCount();
   BeginReset();
   FRows = std::move(aContent.Rows);
+  FLastAutoValue = aContent.LastAutoValue;
   for (auto &record : FRows) {
     record->Id = FNextRecordId++;
     if (!sameLayout) {
@@ -271,6 +273,7 @@ void TClientDataSet::DiscardRows()
   FBof = FEof = true;
   FModified = false;
   FDataChanged = false;
+  FLastAutoValue.reset();
   FBuffer = {};
   EndReset();
 }
@@ -309,7 +312,7 @@ void TClientDataSet::SaveRowsToFile(const QString &aPath)
   for (const auto &field : FFields)
     if (!field->IsLookup())
       columns.push_back({&field->Def(), field->Index()});
-  WriteTableFile(aPath, columns, FRows);
+  WriteTableFile(aPath, columns, FRows, FLastAutoValue);
   FDataChanged = false;
 }
 

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -169,6 +170,10 @@ public:
   void MergeChangeLog() {}
 
   // --- persistence: all rows, whatever filter, ordering or master link ---
+  // The highest number ever handed out in the auto-increment field, which the table file
+  // keeps beside the rows; none until set, or loaded from a file that keeps one.
+  std::optional<int> LastAutoValue() const { return FLastAutoValue; }
+  void SetLastAutoValue(std::optional<int> aValue) { FLastAutoValue = aValue; }
   void SaveRowsToFile(const QString &aPath);
   // Field definitions come from the file (display options and lookup fields defined
   // here are kept for fields of the same name); throws on anything but a table file,
@@ -337,6 +342,7 @@ private:
   bool FPendingCurrent = false;
   bool FPendingDetails = false;
   bool FDataChanged = false;
+  std::optional<int> FLastAutoValue;
 
   mutable std::unique_ptr<TKeyCache> FKeyCache;
 };

@@ -24,6 +24,12 @@ constexpr int kFormatVersion = 1;
 // A save writes "<table>.tmp-XXXXXX" first.
 const QString kTemporarySuffix = QStringLiteral(".tmp-");
 constexpr qsizetype kTemporaryRandomLength = 6;
+// The table of numbers kept beside the rows, and the name of the highest auto-increment
+// number ever handed out. Readers before it ignore the table.
+constexpr char kCountersTable[] = "counters";
+constexpr char kLastAutoValue[] = "last_auto_value";
+// Numbered names tried for a kept copy before giving up.
+constexpr int kMaxCopyNumber = 1000;
 
 constexpr TFieldType kAllTypes[] = {
     TFieldType::ftAutoInc, TFieldType::ftInteger, TFieldType::ftSmallint, TFieldType::ftWord,
@@ -94,6 +100,24 @@ int PragmaInt(TSqliteDatabase &aDb, const char *aPragma)
 {
   TSqliteStatement statement(aDb, QString::fromLatin1(aPragma));
   return statement.Step() ? static_cast<int>(statement.ColumnInt(0)) : 0;
+}
+
+std::optional<int> ReadLastAutoValue(const QString &aPath, TSqliteDatabase &aDb)
+{
+  TSqliteStatement exists(
+      aDb, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name='%1'")
+               .arg(QLatin1String(kCountersTable)));
+  if (!exists.Step() || exists.ColumnInt(0) == 0)
+    return std::nullopt;
+  TSqliteStatement select(aDb, QStringLiteral("SELECT value FROM %1 WHERE name='%2'")
+                                   .arg(QLatin1String(kCountersTable), QLatin1String(kLastAutoValue)));
+  if (!select.Step())
+    return std::nullopt;
+  const qint64 value = select.ColumnInt(0);
+  if (select.ColumnType(0) != SQLITE_INTEGER || value < std::numeric_limits<qint32>::min() ||
+      value > std::numeric_limits<qint32>::max())
+    throw Invalid(aPath, QStringLiteral("dernier numéro attribué incorrect"));
+  return static_cast<int>(value);
 }
 
 std::vector<TFieldDef> ReadFields(const QString &aPath, TSqliteDatabase &aDb)
@@ -226,7 +250,7 @@ QString RowsTableSql(int aColumnCount)
 }
 
 void WriteDatabase(const QString &aPath, const std::vector<TTableColumn> &aColumns,
-                   const std::vector<std::unique_ptr<TRecord>> &aRows)
+                   const std::vector<std::unique_ptr<TRecord>> &aRows, std::optional<int> aLastAutoValue)
 {
   TSqliteDatabase db(aPath, TSqliteDatabase::TMode::ReadWrite);
   // The file is private until renamed into place: no journal is needed.
@@ -269,9 +293,81 @@ void WriteDatabase(const QString &aPath, const std::vector<TTableColumn> &aColum
       insertRow.Step();
       insertRow.Reset();
     }
+    if (aLastAutoValue) {
+      db.Execute(QStringLiteral("CREATE TABLE %1(name TEXT PRIMARY KEY, value INTEGER NOT NULL)")
+                     .arg(QLatin1String(kCountersTable))
+                     .toLatin1()
+                     .constData());
+      TSqliteStatement insertCounter(
+          db, QStringLiteral("INSERT INTO %1 VALUES('%2',?)").arg(QLatin1String(kCountersTable), QLatin1String(kLastAutoValue)));
+      insertCounter.BindInt(1, *aLastAutoValue);
+      insertCounter.Step();
+    }
   }
   db.Execute("COMMIT");
   db.Close();
+}
+
+// Makes the temporary "<aPath>.tmp-XXXXXX" beside aPath, kept once closed: a crash
+// leaves nothing the next open or save of the table does not remove.
+template <typename TFailure>
+void OpenTemporaryOf(const QString &aPath, QTemporaryFile &aTemporary, const TFailure &aFailed)
+{
+  aTemporary.setFileTemplate(aPath + kTemporarySuffix + QString(kTemporaryRandomLength, QLatin1Char('X')));
+  aTemporary.setAutoRemove(false);
+  if (!aTemporary.open())
+    throw aFailed(aTemporary.errorString());
+  aTemporary.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                            QFileDevice::ReadOther);
+}
+
+std::filesystem::path FileSystemPath(const QString &aPath)
+{
+  return std::filesystem::path(QFile::encodeName(aPath).toStdString());
+}
+
+// "Data.v3.3.cds", "Data.v3.3-2.cds", "Data.v3.3-3.cds"…
+QString NumberedName(const QString &aName, int aNumber)
+{
+  if (aNumber == 1)
+    return aName;
+  const qsizetype dot = aName.lastIndexOf(QLatin1Char('.'));
+  const QString number = QStringLiteral("-%1").arg(aNumber);
+  return dot > 0 ? aName.left(dot) + number + aName.mid(dot) : aName + number;
+}
+
+// Writes aContent to the temporary of aPath, then renames it to aCopy unless a file took
+// that name meanwhile.
+template <typename TFailure>
+void WriteCopy(const QString &aPath, const QByteArray &aContent, const QString &aCopy, const TFailure &aFailed)
+{
+  QString temporaryPath;
+  {
+    QTemporaryFile temporary;
+    OpenTemporaryOf(aPath, temporary, aFailed);
+    temporaryPath = temporary.fileName();
+    if (temporary.write(aContent) != aContent.size() || !temporary.flush()) {
+      const QString reason = temporary.errorString();
+      temporary.close();
+      QFile::remove(temporaryPath);
+      throw aFailed(reason);
+    }
+  }
+  std::error_code code;
+  if (std::filesystem::exists(FileSystemPath(aCopy), code))
+    code = std::make_error_code(std::errc::file_exists);
+  else
+    std::filesystem::rename(FileSystemPath(temporaryPath), FileSystemPath(aCopy), code);
+  if (code) {
+    QFile::remove(temporaryPath);
+    throw aFailed(QString::fromStdString(code.message()));
+  }
+}
+
+bool HasContent(const QString &aPath, const QByteArray &aContent)
+{
+  QFile file(aPath);
+  return file.size() == aContent.size() && file.open(QIODevice::ReadOnly) && file.readAll() == aContent;
 }
 }  // namespace
 
@@ -296,6 +392,7 @@ TTableContent ReadTableFile(const QString &aPath)
     db.Execute("PRAGMA cache_size=16");
     TTableContent content;
     content.Fields = ReadFields(aPath, db);
+    content.LastAutoValue = ReadLastAutoValue(aPath, db);
     const int count = static_cast<int>(content.Fields.size());
     TSqliteStatement select(db, QStringLiteral("SELECT * FROM rows ORDER BY rowid"));
     if (select.ColumnCount() != count)
@@ -315,23 +412,21 @@ TTableContent ReadTableFile(const QString &aPath)
 }
 
 void WriteTableFile(const QString &aPath, const std::vector<TTableColumn> &aColumns,
-                    const std::vector<std::unique_ptr<TRecord>> &aRows)
+                    const std::vector<std::unique_ptr<TRecord>> &aRows, std::optional<int> aLastAutoValue)
 {
   const auto failed = [&](const QString &reason) {
     return EDatabaseError(QStringLiteral("Impossible d'écrire le fichier « %1 » : %2")
                               .arg(QFileInfo(aPath).fileName(), reason));
   };
   RemoveStaleTemporaries(aPath);
-  QTemporaryFile temporary(aPath + kTemporarySuffix + QString(kTemporaryRandomLength, QLatin1Char('X')));
-  temporary.setAutoRemove(false);
-  if (!temporary.open())
-    throw failed(temporary.errorString());
-  const QString temporaryPath = temporary.fileName();
-  temporary.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                           QFileDevice::ReadGroup | QFileDevice::ReadOther);
-  temporary.close();
+  QString temporaryPath;
+  {
+    QTemporaryFile temporary;
+    OpenTemporaryOf(aPath, temporary, failed);
+    temporaryPath = temporary.fileName();
+  }
   try {
-    WriteDatabase(temporaryPath, aColumns, aRows);
+    WriteDatabase(temporaryPath, aColumns, aRows, aLastAutoValue);
   } catch (const EDatabaseError &error) {
     QFile::remove(temporaryPath);
     throw failed(error.Message());
@@ -343,4 +438,31 @@ void WriteTableFile(const QString &aPath, const std::vector<TTableColumn> &aColu
     QFile::remove(temporaryPath);
     throw failed(QString::fromStdString(code.message()));
   }
+}
+
+QString KeepFileCopy(const QString &aPath, const QString &aName)
+{
+  const auto failed = [&](const QString &reason) {
+    return EDatabaseError(QStringLiteral("Impossible de conserver une copie du fichier « %1 » : %2")
+                              .arg(QFileInfo(aPath).fileName(), reason));
+  };
+  QFile source(aPath);
+  if (!source.open(QIODevice::ReadOnly))
+    throw failed(source.errorString());
+  const QByteArray content = source.readAll();
+  if (source.error() != QFileDevice::NoError)
+    throw failed(source.errorString());
+  source.close();
+  const QDir folder = QFileInfo(aPath).dir();
+  for (int number = 1; number <= kMaxCopyNumber; ++number) {
+    const QString copy = folder.filePath(NumberedName(aName, number));
+    const QFileInfo taken(copy);
+    if (!taken.exists() && !taken.isSymLink()) {
+      WriteCopy(aPath, content, copy, failed);
+      return copy;
+    }
+    if (HasContent(copy, content))
+      return copy;
+  }
+  throw failed(QStringLiteral("aucun nom libre"));
 }

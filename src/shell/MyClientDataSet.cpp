@@ -1,11 +1,19 @@
 #include "shell/MyClientDataSet.h"
 
 #include "platform/DelphiFormat.h"
+#include "platform/QueltaError.h"
+#include "platform/TableFile.h"
 #include "platform/UserDialogs.h"
 #include "shell/DataSetGuards.h"
 
+#include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -16,6 +24,15 @@ QString ReadFailureMessage(const QString &aFileName)
   return FormatArgs(QStringLiteral("Impossible de lire le fichier de donnée <%s>.\r"
                                    "Essayez de faire une restauration des bases ..."),
                     QFileInfo(aFileName).fileName());
+}
+
+// "Data.damaged-2026-12-13.cds": the unreadable table file, kept aside with its date.
+QString DamagedName(const QString &aFileName)
+{
+  const QFileInfo info(aFileName);
+  const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+  return info.completeBaseName() + QStringLiteral(".damaged-") +
+         QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + suffix;
 }
 
 bool IsIndexable(TFieldType aType)
@@ -70,6 +87,10 @@ void TMyClientDataSet::FindAutoIncValue()
   if (FAutoIndex == -1)
     return;
   FAutoValue = FAutoIncMin - 1;
+  // The number of a deleted row stays given: a production row or the settings may still
+  // name it. Files written before the highest number was kept count their rows only.
+  if (LastAutoValue())
+    FAutoValue = std::max(FAutoValue, *LastAutoValue());
   // Every stored row counts, whatever filter or master link hides some of them, so that
   // a number is never handed out twice. Reading the stored values does not move the
   // cursor, so no scroll handler runs.
@@ -78,6 +99,7 @@ void TMyClientDataSet::FindAutoIncValue()
     if (!value.isNull() && value.toInt() > FAutoValue)
       FAutoValue = value.toInt();
   }
+  SetLastAutoValue(FAutoValue);
   Fields(FAutoIndex).SetReadOnly(false);
 }
 
@@ -85,6 +107,7 @@ void TMyClientDataSet::DoAfterInsert()
 {
   if (HasAutoNumbering()) {
     ++FAutoValue;
+    SetLastAutoValue(FAutoValue);
     Fields(FAutoIndex).SetAsInteger(FAutoValue);
   }
   TClientDataSet::DoAfterInsert();
@@ -92,17 +115,41 @@ void TMyClientDataSet::DoAfterInsert()
 
 void TMyClientDataSet::DoBeforeCancel()
 {
+  // The number of a row never posted was never used: it is handed out again.
   if (State() == TDataSetState::dsInsert && HasAutoNumbering())
-    --FAutoValue;
+    SetLastAutoValue(--FAutoValue);
   TClientDataSet::DoBeforeCancel();
 }
 
 void TMyClientDataSet::DoBeforeClose()
 {
+  // The table's own handler first: what it changes on the way out is saved too.
+  TClientDataSet::DoBeforeClose();
   if (FAutoMergeChange)
     MergeChangeLog();
   SaveToFile();
-  TClientDataSet::DoBeforeClose();
+}
+
+void TMyClientDataSet::PostPendingRow()
+{
+  if (State() != TDataSetState::dsEdit && State() != TDataSetState::dsInsert)
+    return;
+  if (!Modified()) {
+    Cancel();
+    return;
+  }
+  try {
+    Post();
+  } catch (const EQueltaError &error) {
+    // Posted already: the failure came after, and is not about the row.
+    if (State() == TDataSetState::dsBrowse)
+      throw;
+    Cancel();
+    UserDialogs().MessageDlg(QStringLiteral("La modification en cours ne peut pas être enregistrée : "
+                                            "elle est abandonnée.\r%1")
+                                 .arg(error.Message()),
+                             TMsgDlgType::mtError, mbOK);
+  }
 }
 
 void TMyClientDataSet::KeepBackup(const QString &aTarget) const
@@ -120,6 +167,9 @@ void TMyClientDataSet::SaveToFile(const QString &aFileName, TDataPacketFormat, b
 {
   if (BeforeSaveToFile)
     BeforeSaveToFile(*this);
+  // A row being edited or added is part of what the user wrote: posted before telling
+  // whether the rows changed.
+  PostPendingRow();
   {
     const TControlsGuard controls(*this, true);
     const TKeepRecord record(*this, aKeepRecord);
@@ -148,21 +198,39 @@ void TMyClientDataSet::LoadFromFile(bool aControlEnabled, const QString &aFileNa
   try {
     LoadRowsFromFile(name);
   } catch (const EDatabaseError &) {
-    const QString backup = ChangeFileExt(name, QStringLiteral(".bak"));
-    if (!QFile::exists(backup))
-      throw EDatabaseError(ReadFailureMessage(name));
-    UserDialogs().ShowMessage(QStringLiteral("Erreur lors de la lecture des données.\r"
-                                             "Le programme essaie avec le fichier de sauvegarde ..."));
-    QFile::remove(name);
-    QFile::rename(backup, name);
-    try {
-      LoadRowsFromFile(name);
-    } catch (const EDatabaseError &) {
-      throw EDatabaseError(ReadFailureMessage(name));
-    }
+    LoadBackupOf(name);
   }
   if (AfterLoadFromFile)
     AfterLoadFromFile(*this);
+}
+
+void TMyClientDataSet::LoadBackupOf(const QString &aFileName)
+{
+  const QString backup = ChangeFileExt(aFileName, QStringLiteral(".bak"));
+  if (!QFile::exists(backup))
+    throw EDatabaseError(ReadFailureMessage(aFileName));
+  UserDialogs().ShowMessage(QStringLiteral("Erreur lors de la lecture des données.\r"
+                                           "Le programme essaie avec le fichier de sauvegarde ..."));
+  // Read under its own name: until it has loaded, both files stay as they are.
+  try {
+    LoadRowsFromFile(backup);
+  } catch (const EDatabaseError &) {
+    throw EDatabaseError(ReadFailureMessage(aFileName) +
+                         FormatArgs(QStringLiteral("\rLe fichier et sa sauvegarde <%s> sont restés tels quels "
+                                                   "dans le dossier <%s>."),
+                                    QFileInfo(backup).fileName(),
+                                    QDir::toNativeSeparators(QFileInfo(aFileName).absolutePath())));
+  }
+  // The unreadable file is kept aside, then the backup takes its name in one step: a
+  // crash in between leaves the table file as it was, its backup beside it.
+  if (QFileInfo::exists(aFileName))
+    KeepFileCopy(aFileName, DamagedName(aFileName));
+  std::error_code code;
+  std::filesystem::rename(QFile::encodeName(backup).toStdString(), QFile::encodeName(aFileName).toStdString(), code);
+  if (code)
+    throw EDatabaseError(FormatArgs(QStringLiteral("Impossible de mettre la sauvegarde <%s> à la place du fichier <%s> : %s"),
+                                    QFileInfo(backup).fileName(), QFileInfo(aFileName).fileName(),
+                                    QString::fromStdString(code.message())));
 }
 
 void TMyClientDataSet::Duplicate(bool aPost, bool aAppend)

@@ -1,5 +1,6 @@
 #pragma once
 // The table store: an in-memory table kept in one file. It numbers new rows itself,
+// never giving again the number of a row once posted (the file keeps the highest one),
 // saves itself on closing when its rows changed, keeps the previous file as ".bak" and
 // falls back to that backup when an explicit load fails.
 
@@ -33,12 +34,15 @@ public:
   TDataSetNotifyEvent BeforeDuplicate, AfterDuplicate;
 
   // Loads the rows of FileName (the table's own file when empty); when that fails, the
-  // ".bak" replaces the file and is loaded. Fails with a message for the user when
-  // neither can be read. With ControlEnabled false, view notifications stay suspended.
+  // ".bak" is loaded, and once it has loaded it takes the file's name while the
+  // unreadable file is kept aside as "<name>.damaged-<date>.<ext>". Fails with a message
+  // for the user when neither can be read, both files left as they were. With
+  // ControlEnabled false, view notifications stay suspended.
   void LoadFromFile(bool aControlEnabled, const QString &aFileName = {});
   // Writes all rows to FileName (the table's own file when empty) when they changed,
-  // keeping the previous file as ".bak". The file is replaced in one step, so a failed
-  // write leaves the previous file whole; the failure goes to the caller.
+  // keeping the previous file as ".bak". A row being edited or added is posted first,
+  // or given up with a message when it cannot be. The file is replaced in one step, so
+  // a failed write leaves the previous file whole; the failure goes to the caller.
   void SaveToFile(const QString &aFileName = {}, TDataPacketFormat aFormat = TDataPacketFormat::dfBinary,
                   bool aKeepRecord = true);
   // Copies the current row into a new row (appended, or inserted before the current one).
@@ -62,6 +66,8 @@ protected:
 
 private:
   void FindAutoIncValue();
+  void PostPendingRow();
+  void LoadBackupOf(const QString &aFileName);
   void KeepBackup(const QString &aTarget) const;
   void AddFieldIndex(const QString &aIndexField, const QString &aKeyFields);
   bool HasAutoNumbering() const { return FAutoInc && FAutoIndex != -1; }

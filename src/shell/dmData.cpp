@@ -1,6 +1,8 @@
 #include "shell/dmData.h"
 
 #include "platform/DelphiFormat.h"
+#include "platform/TableFile.h"
+#include "platform/UserDialogs.h"
 #include "shell/DataFields.h"
 #include "shell/DataSetGuards.h"
 #include "shell/ModuleFields.h"
@@ -8,10 +10,26 @@
 #include "shell/ProdFields.h"
 #include "shell/dmDataTables.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <algorithm>
 #include <exception>
 
 namespace {
+
+// "Data.v3.3.cds": the installation file of the version given, kept by the rebuild.
+QString OldVersionName(const QString &aFileName, const QString &aVersion)
+{
+  QString version = aVersion.isEmpty() ? QStringLiteral("inconnue") : aVersion;
+  // The version comes from the settings file: only what a file name takes anywhere.
+  for (QChar &character : version)
+    if (character.unicode() >= 128 ||
+        (!character.isLetterOrNumber() && character != QLatin1Char('.') && character != QLatin1Char('-')))
+      character = QLatin1Char('_');
+  const QFileInfo info(aFileName);
+  return info.completeBaseName() + QStringLiteral(".v") + version + QLatin1Char('.') + info.suffix();
+}
 
 std::unique_ptr<TMyClientDataSet> NewTable(const QString &aName)
 {
@@ -138,10 +156,10 @@ void TdtmData::cdsDataBeforeOpen()
 {
   const QString stored = OnVersion ? OnVersion() : QString();
   if (ProgramFileVersion() != stored)
-    RebuildDataFile();
+    RebuildDataFile(stored);
 }
 
-void TdtmData::RebuildDataFile()
+void TdtmData::RebuildDataFile(const QString &aOldVersion)
 {
   TMyClientDataSet old;
   // Empties and forgets the clone on every way out.
@@ -184,8 +202,19 @@ void TdtmData::RebuildDataFile()
     }
     cdsCloneData->Post();
   }
+  // The numbers of deleted installations stay given.
+  if (old.LastAutoValue())
+    cdsCloneData->SetLastAutoValue(std::max(old.LastAutoValue().value(), cdsCloneData->LastAutoValue().value_or(-1)));
+  // What the current layout drops stays in the old file, kept beside the rebuilt one
+  // before it is written. A file without installations holds nothing to keep.
+  const QString kept =
+      old.StoredRecordCount() == 0 ? QString() : KeepFileCopy(cdsData->FileName(), OldVersionName(cdsData->FileName(), aOldVersion));
   // Always written, even without rows, so that the file takes the current layout.
   cdsCloneData->SaveRowsToFile(cdsData->FileName());
+  if (!kept.isEmpty())
+    UserDialogs().ShowMessage(FormatArgs(QStringLiteral("Les installations ont été converties pour la version %s "
+                                                        "du programme.\rL'ancien fichier est conservé sous <%s>."),
+                                         ProgramFileVersion(), QDir::toNativeSeparators(kept)));
 }
 
 void TdtmData::cdsDataAfterOpen()

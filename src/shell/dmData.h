@@ -112,7 +112,8 @@ private:
   void cdsDataAfterPost();
   void cdsDataAfterScroll();
   void AttachDataHandlers();
-  void RebuildDataFile();
+  // aOldVersion: the version stored in the settings, which names the old file kept.
+  void RebuildDataFile(const QString &aOldVersion);
   void UpdateData(bool aScroll);
   TRecordField CurrentRecord() const;
   TRecordField StoredRecord(int aID) const;

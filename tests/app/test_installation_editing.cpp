@@ -10,6 +10,7 @@
 #include "shell/DataFields.h"
 #include "shell/ModuleFields.h"
 #include "shell/OnduleurFields.h"
+#include "shell/ProdFields.h"
 #include "solar/unListPVSite.h"
 
 #include <QApplication>
@@ -191,18 +192,31 @@ TEST_F(InstallationEditing, RefusedValueKeepsTheDialogOpenAndTheRowInEditing)
   EXPECT_EQ(Installations().FieldByName(DataField::kNb_Module).AsInteger(), 12);
 }
 
-TEST_F(InstallationEditing, DeleteAsksFirst)
+// The question says that the productions go too: they would otherwise be found under
+// the installation that gets the number next.
+TEST_F(InstallationEditing, DeleteAsksFirstAndTakesTheProductionsWithIt)
 {
   PopulateWith({Installation(QStringLiteral("Nice"), 1), Installation(QStringLiteral("Grasse"), 2)});
+  Populate([](TdtmData &aData) {
+    for (aData.cdsData->First(); !aData.cdsData->Eof(); aData.cdsData->Next())
+      AddRow(*aData.cdsProd, {{ProdField::kID_Source, 10}, {ProdField::kSource, QStringLiteral("P. 2010")}});
+  });
   Start();
+  const int doomed = CurrentID();
   dialogs.QueueAnswer(TModalResult::mrNo);
   window->DeleteInstallation();
   EXPECT_EQ(Installations().RecordCount(), 2);
-  EXPECT_EQ(dialogs.messages,
-            QStringList{QStringLiteral("Etes vous sûr de vouloir supprimer l'installation sélectionnée ?")});
+  EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("Etes vous sûr de vouloir supprimer l'installation "
+                                                         "sélectionnée ?\rSes relevés de production seront "
+                                                         "supprimés avec elle.")});
   dialogs.QueueAnswer(TModalResult::mrYes);
   window->DeleteInstallation();
   EXPECT_EQ(Installations().RecordCount(), 1);
+  TClientDataSet &productions = *data->cdsProd;
+  ASSERT_EQ(productions.StoredRecordCount(), 1);
+  const int owner = productions.StoredValueAt(0, productions.FieldIndex(ProdField::kID_Producteur)).toInt();
+  EXPECT_NE(owner, doomed);
+  EXPECT_EQ(owner, CurrentID());
 }
 
 TEST_F(InstallationEditing, SingleSiteViewListsTheCurrentSiteOnly)

@@ -16,6 +16,7 @@
 
 #include <csignal>
 #include <functional>
+#include <optional>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -469,4 +470,61 @@ TEST(TableFile, TemporariesOfAKilledSaveGoAtTheNextOpenOrSave)
     files.sort();
     EXPECT_EQ(files, expected);
   }
+}
+
+// The highest auto-increment number ever handed out travels with the rows; a file
+// without it (written before it was kept) reads as none, and a value beyond an integer
+// makes the file refused.
+TEST(TableFile, KeepsTheLastAutoValueBesideTheRows)
+{
+  TempDir dir;
+  const QString path = dir.file("Data.cds");
+  const struct {
+    const char *what;
+    std::optional<int> kept;
+  } cases[] = {{"none", std::nullopt}, {"zero", 0}, {"high", 2147483647}, {"below the rows", -1}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    auto table = MakeSites({{{"ID", 4}}});
+    table->SetLastAutoValue(c.kept);
+    table->SaveRowsToFile(path);
+    EXPECT_EQ(ReadTableFile(path).LastAutoValue, c.kept);
+    TClientDataSet reopened;
+    reopened.SetFileName(path);
+    reopened.Open();
+    EXPECT_EQ(reopened.LastAutoValue(), c.kept);
+    EXPECT_EQ(ShownIds(reopened), std::vector<int>{4});
+  }
+  RunSql(path, "UPDATE counters SET value=9999999999");
+  EXPECT_THROW(ReadTableFile(path), EDatabaseError);
+}
+
+// A copy kept under a new name: whole at once, never over another file, and not made
+// twice of the same file when an interrupted run made it already.
+TEST(TableFile, KeepFileCopyTakesTheFirstFreeNameAndNeverReplacesAFile)
+{
+  TempDir dir;
+  const QString path = dir.write("Data.cds", "contenu 1");
+  const QString first = KeepFileCopy(path, "Data.v3.3.cds");
+  EXPECT_EQ(first, dir.file("Data.v3.3.cds"));
+  EXPECT_EQ(ReadBytes(first), QByteArray("contenu 1"));
+  EXPECT_EQ(KeepFileCopy(path, "Data.v3.3.cds"), first) << "the same file is kept once";
+
+  // The table file replaced, as a save does: the first copy stays, the next takes "-2".
+  dir.write("Data.cds.new", "contenu 2");
+  QFile::remove(path);
+  QFile::rename(dir.file("Data.cds.new"), path);
+  const QString second = KeepFileCopy(path, "Data.v3.3.cds");
+  EXPECT_EQ(second, dir.file("Data.v3.3-2.cds"));
+  EXPECT_EQ(ReadBytes(first), QByteArray("contenu 1"));
+  EXPECT_EQ(ReadBytes(second), QByteArray("contenu 2"));
+  dir.write("Data.v3.3-3.cds", "autre");
+  dir.write("Data.cds.new", "contenu 3");
+  QFile::remove(path);
+  QFile::rename(dir.file("Data.cds.new"), path);
+  EXPECT_EQ(KeepFileCopy(path, "Data.v3.3.cds"), dir.file("Data.v3.3-4.cds"));
+  EXPECT_EQ(ReadBytes(dir.file("Data.v3.3-3.cds")), QByteArray("autre"));
+  EXPECT_THROW(KeepFileCopy(dir.file("absent.cds"), "absent.v1.cds"), EDatabaseError);
+  EXPECT_EQ(FilesIn(dir), QStringList({"Data.cds", "Data.v3.3-2.cds", "Data.v3.3-3.cds", "Data.v3.3-4.cds",
+                                       "Data.v3.3.cds"}));
 }

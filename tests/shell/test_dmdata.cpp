@@ -6,6 +6,7 @@
 #include "support/QtPrinters.h"
 #include "support/ScriptedDialogs.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 
@@ -55,6 +56,12 @@ private:
 };
 
 int CurrentID(TdtmData &aData) { return aData.cdsData->FieldByName(kID).AsInteger(); }
+
+QByteArray FileBytes(const QString &aPath)
+{
+  QFile file(aPath);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 TEST(ProgramVersion, DropsTheFirstZeroPair)
 {
@@ -302,7 +309,7 @@ class Rebuild : public ::testing::Test {
 protected:
   TTempDatabase db;
 
-  void WriteOldFile()
+  void WriteOldFile(const QString &aFirstSite = QStringLiteral("Toit"))
   {
     TClientDataSet old;
     old.AddFieldDef(kID, TFieldType::ftAutoInc);
@@ -313,7 +320,7 @@ protected:
     old.CreateDataSet();
     old.FieldByName(kID).SetReadOnly(false);
     for (const auto &[id, site, modules] :
-         std::vector<std::tuple<int, QString, QString>>{{5, "Toit", "12"}, {9, "Garage", "beaucoup"}}) {
+         std::vector<std::tuple<int, QString, QString>>{{5, aFirstSite, "12"}, {9, "Garage", "beaucoup"}}) {
       old.Append();
       old.FieldByName(kID).SetAsInteger(id);
       old.FieldByName(QStringLiteral("IDSite")).SetAsInteger(1);
@@ -326,28 +333,84 @@ protected:
   }
 };
 
-TEST_F(Rebuild, ANewVersionRebuildsTheFileKeepingEveryID)
+// The rebuilt file has the current layout and every ID; what the layout drops (the
+// field "Ancien", the refused "beaucoup") stays in the old file, kept beside it under
+// the old version's name and never overwritten; the same old file is kept once.
+TEST_F(Rebuild, ANewVersionRebuildsTheFileKeepingEveryIDAndTheOldFile)
 {
-  for (const QString &stored : {QStringLiteral("3.3"), QString()}) {
-    WriteOldFile();
-    db.data.OnVersion = [stored] { return stored; };
+  const struct {
+    QString stored;
+    QString site;  // another name makes another old file
+    QString kept;
+  } cases[] = {{QStringLiteral("3.3"), QStringLiteral("Toit"), QStringLiteral("Data.v3.3.cds")},
+               {QString(), QStringLiteral("Toit"), QStringLiteral("Data.vinconnue.cds")},
+               {QStringLiteral("3.3"), QStringLiteral("Toiture"), QStringLiteral("Data.v3.3-2.cds")},
+               {QStringLiteral("3.3"), QStringLiteral("Toit"), QStringLiteral("Data.v3.3.cds")},
+               {QStringLiteral("../2"), QStringLiteral("Toit"), QStringLiteral("Data.v.._2.cds")}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.kept.toStdString());
+    WriteOldFile(c.site);
+    const QByteArray oldBytes = FileBytes(db.DataFile(QStringLiteral("Data.cds")));
+    ScriptedDialogs dialogs;
+    db.data.OnVersion = [&c] { return c.stored; };
     db.data.Open();
     TMyClientDataSet &data = *db.data.cdsData;
     EXPECT_EQ(data.FindField(QStringLiteral("Ancien")), nullptr);
     ASSERT_NE(data.FindField(QStringLiteral("Temp12")), nullptr);
     EXPECT_EQ(data.RecordCount(), 2);
     ASSERT_TRUE(data.Locate(kID, 5));
-    EXPECT_EQ(data.FieldByName(QStringLiteral("Site")).AsString(), QStringLiteral("Toit"));
+    EXPECT_EQ(data.FieldByName(QStringLiteral("Site")).AsString(), c.site);
     EXPECT_EQ(data.FieldByName(QStringLiteral("Nb_Module")).AsInteger(), 12);
     ASSERT_TRUE(data.Locate(kID, 9));
-    EXPECT_TRUE(data.FieldByName(QStringLiteral("Nb_Module")).IsNull());  // refused value dropped
+    EXPECT_TRUE(data.FieldByName(QStringLiteral("Nb_Module")).IsNull());  // refused by the layout
     EXPECT_EQ(db.AddInstallation({}), 10);
     EXPECT_FALSE(QFile::exists(db.DataFile(QStringLiteral("Data.bak"))));
     EXPECT_TRUE(db.data.cdsCloneData->Active());
     EXPECT_TRUE(db.data.cdsCloneData->IsEmpty());
+    const QString kept = db.DataFile(c.kept);
+    EXPECT_EQ(FileBytes(kept), oldBytes);
+    EXPECT_EQ(dialogs.messages,
+              QStringList({QStringLiteral("Les installations ont été converties pour la version 3.4 du programme.\r"
+                                          "L'ancien fichier est conservé sous <%1>.")
+                               .arg(QDir::toNativeSeparators(kept))}));
     db.data.Close();
     QFile::remove(db.DataFile(QStringLiteral("Data.bak")));
   }
+  // Each old file is still there as it was; the same old file is kept once.
+  TMyClientDataSet old;
+  old.SetFileName(db.DataFile(QStringLiteral("Data.v3.3.cds")));
+  old.Open();
+  ASSERT_TRUE(old.Locate(kID, 5));
+  EXPECT_EQ(old.FieldByName(QStringLiteral("Site")).AsString(), QStringLiteral("Toit"));
+  ASSERT_TRUE(old.Locate(kID, 9));
+  EXPECT_EQ(old.FieldByName(QStringLiteral("Nb_Module")).AsString(), QStringLiteral("beaucoup"));
+  EXPECT_EQ(old.FieldByName(QStringLiteral("Ancien")).AsString(), QStringLiteral("x"));
+}
+
+// A file without installations holds nothing to keep: a first start without settings
+// rebuilds it quietly.
+TEST_F(Rebuild, AFileWithoutInstallationsIsRebuiltQuietly)
+{
+  ScriptedDialogs dialogs;
+  db.data.OnVersion = [] { return QString(); };
+  db.data.Open();
+  EXPECT_TRUE(dialogs.messages.isEmpty());
+  EXPECT_EQ(QDir(db.DataFolder()).entryList({QStringLiteral("Data.v*")}, QDir::Files), QStringList());
+}
+
+// The numbers of deleted installations stay given through a rebuild.
+TEST_F(Rebuild, TheHighestNumberEverGivenSurvivesTheRebuild)
+{
+  db.data.Open();
+  for (int i = 0; i < 3; ++i)
+    db.AddInstallation({{QStringLiteral("Site"), QStringLiteral("S%1").arg(i)}});
+  db.data.cdsData->Last();
+  db.data.cdsData->Delete();
+  db.data.Close();
+  db.data.OnVersion = [] { return QStringLiteral("3.3"); };
+  ScriptedDialogs dialogs;
+  db.data.Open();
+  EXPECT_EQ(db.AddInstallation({}), 3);
 }
 
 TEST_F(Rebuild, TheSameVersionOpensTheFileAsItIs)
@@ -383,9 +446,14 @@ TEST_F(Rebuild, AnUnreadableFileFallsBackToItsBackup)
   db.data.OnVersion = [] { return QStringLiteral("3.3"); };
   ScriptedDialogs dialogs;
   db.data.Open();
-  EXPECT_EQ(dialogs.messages, QStringList({QStringLiteral("Erreur lors de la lecture des données.\r"
-                                                          "Le programme essaie avec le fichier de sauvegarde ...")}));
+  ASSERT_EQ(dialogs.messages.size(), 2);
+  EXPECT_EQ(dialogs.messages.front(), QStringLiteral("Erreur lors de la lecture des données.\r"
+                                                     "Le programme essaie avec le fichier de sauvegarde ..."));
   EXPECT_EQ(db.data.cdsData->RecordCount(), 2);
+  // The unreadable file and the backup's old layout are both kept.
+  EXPECT_EQ(FileBytes(db.DataFile(QStringLiteral("Data.damaged-%1.cds").arg(QDate::currentDate().toString(Qt::ISODate)))),
+            QByteArrayLiteral("garbage"));
+  EXPECT_TRUE(QFile::exists(db.DataFile(QStringLiteral("Data.v3.3.cds"))));
 }
 
 }  // namespace

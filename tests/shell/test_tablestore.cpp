@@ -7,6 +7,7 @@
 #include "support/SuspensionDepth.h"
 #include "support/TempDir.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -134,6 +135,55 @@ INSTANTIATE_TEST_SUITE_P(
                       AutoIncCase{"ValuesAboveAutoIncMin", 2, {3, 7, 5}, 8}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// A number once posted is never handed out again, also after the table is saved and
+// opened anew: a production row or the settings may still name the deleted row. A file
+// written before the highest number was kept reads as before.
+struct RestartCase {
+  const char *name;
+  std::vector<int> existing;
+  bool fileKeepsTheNumber;  // else a file of an older program
+  std::vector<int> deleted;
+  int expectedNext;
+};
+
+class NumberingAcrossRestarts : public ::testing::TestWithParam<RestartCase> {};
+
+TEST_P(NumberingAcrossRestarts, TheNextNumberFollowsTheHighestEverGiven)
+{
+  const RestartCase &c = GetParam();
+  TempDir dir;
+  const QString path = dir.file(QStringLiteral("Data.cds"));
+  std::vector<std::pair<int, QString>> rows;
+  for (const int id : c.existing)
+    rows.emplace_back(id, QStringLiteral("r%1").arg(id));
+  WriteTable(path, rows);
+  if (c.fileKeepsTheNumber) {
+    TMyClientDataSet table;
+    table.SetFileName(path);
+    table.Open();
+    AppendNamed(table, QStringLiteral("ajout"));
+    for (const int id : c.deleted) {
+      ASSERT_TRUE(table.Locate(QStringLiteral("ID"), id));
+      table.Delete();
+    }
+    table.Close();
+  }
+  TMyClientDataSet reopened;
+  reopened.SetFileName(path);
+  reopened.Open();
+  reopened.Append();
+  EXPECT_EQ(reopened.FieldByName(QStringLiteral("ID")).AsInteger(), c.expectedNext);
+  reopened.Cancel();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NumberingAcrossRestarts,
+    ::testing::Values(RestartCase{"DeletedHighestRow", {3, 7, 5}, true, {8}, 9},
+                      RestartCase{"EveryRowDeleted", {0, 1}, true, {0, 1, 2}, 3},
+                      RestartCase{"LowerRowDeleted", {3, 7}, true, {3}, 9},
+                      RestartCase{"FileOfAnOlderProgram", {3, 7, 5}, false, {}, 8}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 TEST_F(TableStore, WithoutAutoIncTheTableLeavesTheNumberToTheCaller)
 {
   table.SetAutoInc(false);
@@ -212,6 +262,79 @@ TEST_F(TableStore, SavingKeepsTheCurrentRowAndTheSuspensionDepth)
     EXPECT_EQ(table.FieldByName(QStringLiteral("Nom")).AsString(), QStringLiteral("b"));
     EXPECT_EQ(TakeSuspensionDepth(table), c.depth);
   }
+}
+
+// A row left in edit or insert is what the user wrote: a save, or the close, posts it
+// before telling whether the rows changed. A row the table refuses is given up with a
+// message, and what was posted before is saved all the same.
+struct PendingRowCase {
+  const char *name;
+  bool insert;          // else an edit of the row "a"
+  bool postedBefore;    // another change posted earlier
+  bool refused;         // the table's before-post handler refuses the row
+  bool close;           // else an explicit save
+  QStringList expected; // names in the file afterwards
+};
+
+class PendingRow : public ::testing::TestWithParam<PendingRowCase> {};
+
+TEST_P(PendingRow, IsPostedOrGivenUpWithAMessageBeforeTheSave)
+{
+  const PendingRowCase &c = GetParam();
+  TempDir dir;
+  const QString path = dir.file(QStringLiteral("Data.cds"));
+  WriteTable(path, {{0, QStringLiteral("a")}});
+  ScriptedDialogs dialogs;
+  TMyClientDataSet table;
+  table.SetFileName(path);
+  table.Open();
+  if (c.postedBefore)
+    AppendNamed(table, QStringLiteral("b"));
+  if (c.refused)
+    table.BeforePost = [](TClientDataSet &) { throw EDatabaseError(QStringLiteral("Valeur refusée")); };
+  if (c.insert) {
+    table.Append();
+  } else {
+    ASSERT_TRUE(table.Locate(QStringLiteral("Nom"), QStringLiteral("a")));
+    table.Edit();
+  }
+  table.FieldByName(QStringLiteral("Nom")).SetAsString(QStringLiteral("écrit"));
+  if (c.close)
+    ASSERT_NO_THROW(table.Close());
+  else
+    ASSERT_NO_THROW(table.SaveToFile());
+  table.BeforePost = {};
+  EXPECT_NE(table.State(), TDataSetState::dsEdit);
+  EXPECT_NE(table.State(), TDataSetState::dsInsert);
+  QStringList names = NamesInFile(path);
+  names.sort();
+  EXPECT_EQ(names, c.expected);
+  const QStringList messages =
+      c.refused ? QStringList{QStringLiteral("La modification en cours ne peut pas être enregistrée : elle est "
+                                             "abandonnée.\rValeur refusée")}
+                : QStringList{};
+  EXPECT_EQ(dialogs.messages, messages);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PendingRow,
+    ::testing::Values(PendingRowCase{"EditAtClose", false, false, false, true, {"écrit"}},
+                      PendingRowCase{"InsertAtClose", true, false, false, true, {"a", "écrit"}},
+                      PendingRowCase{"EditAtSave", false, false, false, false, {"écrit"}},
+                      PendingRowCase{"InsertAtSave", true, false, false, false, {"a", "écrit"}},
+                      PendingRowCase{"EditAfterAnEarlierPostAtClose", false, true, false, true, {"b", "écrit"}},
+                      PendingRowCase{"RefusedEditAtClose", false, false, true, true, {"a"}},
+                      PendingRowCase{"RefusedInsertAfterAnEarlierPostAtClose", true, true, true, true, {"a", "b"}},
+                      PendingRowCase{"RefusedEditAfterAnEarlierPostAtSave", false, true, true, false, {"a", "b"}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// What the table's own before-close handler changes on the way out is saved.
+TEST_F(TableStore, ChangesOfTheBeforeCloseHandlerAreSaved)
+{
+  OpenWith({{0, QStringLiteral("a")}});
+  table.BeforeClose = [](TClientDataSet &aTable) { AppendNamed(aTable, QStringLiteral("dernier")); };
+  table.Close();
+  EXPECT_EQ(NamesInFile(path), QStringList({QStringLiteral("a"), QStringLiteral("dernier")}));
 }
 
 TEST_F(TableStore, SaveEventsSurroundTheSave)
@@ -299,9 +422,10 @@ protected:
   }
 };
 
-TEST_P(DamagedFile, WithABackupOneMessageAndTheBackupReplacesTheFile)
+TEST_P(DamagedFile, WithABackupOneMessageAndTheBackupReplacesTheFileKeptAside)
 {
   MakeDamaged();
+  const QByteArray damaged = Bytes(path);
   WriteTable(backup, {{0, QStringLiteral("sauvegarde")}});
   ScriptedDialogs dialogs;
   TMyClientDataSet table;
@@ -311,6 +435,10 @@ TEST_P(DamagedFile, WithABackupOneMessageAndTheBackupReplacesTheFile)
   EXPECT_EQ(Names(table), QStringList({QStringLiteral("sauvegarde")}));
   EXPECT_FALSE(QFile::exists(backup));
   EXPECT_EQ(NamesInFile(path), QStringList({QStringLiteral("sauvegarde")}));
+  // The unreadable file is kept, named with the day, for a repair or a look.
+  const QString aside = dir.file(QStringLiteral("Data.damaged-%1.cds").arg(QDate::currentDate().toString(Qt::ISODate)));
+  ASSERT_TRUE(QFile::exists(aside));
+  EXPECT_EQ(Bytes(aside), damaged);
 }
 
 TEST_P(DamagedFile, WithoutABackupTheLoadFailsNamingTheFileOnly)
@@ -329,9 +457,10 @@ TEST_P(DamagedFile, WithoutABackupTheLoadFailsNamingTheFileOnly)
   EXPECT_FALSE(table.Active());
 }
 
-TEST_P(DamagedFile, WithADamagedBackupTooTheLoadFailsAfterTheMessage)
+TEST_P(DamagedFile, WithADamagedBackupTooTheLoadFailsAfterTheMessageLeavingBothFiles)
 {
   MakeDamaged();
+  const QByteArray damaged = Bytes(path);
   dir.write(QStringLiteral("Data.bak"), QByteArrayLiteral("not a table either"));
   ScriptedDialogs dialogs;
   TMyClientDataSet table;
@@ -340,9 +469,14 @@ TEST_P(DamagedFile, WithADamagedBackupTooTheLoadFailsAfterTheMessage)
     table.LoadFromFile(true);
     FAIL() << "the load should fail";
   } catch (const EDatabaseError &error) {
-    EXPECT_EQ(error.Message(), kDamagedNoBackup);
+    EXPECT_EQ(error.Message(), kDamagedNoBackup + QStringLiteral("\rLe fichier et sa sauvegarde <Data.bak> sont "
+                                                                 "restés tels quels dans le dossier <%1>.")
+                                                      .arg(QDir::toNativeSeparators(dir.path())));
   }
   EXPECT_EQ(dialogs.messages, QStringList({kTryingBackup}));
+  EXPECT_EQ(Bytes(path), damaged);
+  EXPECT_EQ(Bytes(backup), QByteArrayLiteral("not a table either"));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({QStringLiteral("Data.bak"), QStringLiteral("Data.cds")}));
 }
 
 TEST_P(DamagedFile, OpeningFailsWithAnErrorNotACrash)

@@ -9,6 +9,7 @@
 #include "platform/QueltaError.h"
 #include "platform/UserDialogs.h"
 #include "shell/ModuleFields.h"
+#include "shell/InstallationRemoval.h"
 #include "shell/OnduleurFields.h"
 #include "shell/dmData.h"
 
@@ -35,6 +36,8 @@ TCatalogueKind ModuleCatalogue()
           .ImportFilter = QStringLiteral("Fichier données module (*.mpv);;Tous les fichiers (*.*)"),
           .DefaultSuffix = QStringLiteral("mpv"),
           .NameField = ModuleField::kModele,
+          .IDField = ModuleField::kID,
+          .InUse = ModuleInUse,
           .Table = [](TdtmData &aData) -> TClientDataSet * { return aData.cdsModule.get(); },
           .Columns = ModuleCatalogueColumns,
           .Import = ImportModule};
@@ -52,6 +55,8 @@ TCatalogueKind OnduleurCatalogue()
           .ImportFilter = QStringLiteral("Fichier données onduleur (*.ond);;Tous les fichiers (*.*)"),
           .DefaultSuffix = QStringLiteral("ond"),
           .NameField = OnduleurField::kModele,
+          .IDField = OnduleurField::kID,
+          .InUse = OnduleurInUse,
           .Table = [](TdtmData &aData) -> TClientDataSet * { return aData.cdsOnduleur.get(); },
           .Columns = OnduleurCatalogueColumns,
           .Import = ImportOnduleur};
@@ -90,6 +95,7 @@ TCatalogueBox::TCatalogueBox(TdtmData &aData, TCatalogueKind aKind, QWidget *aPa
   connect(grid, &TDBGrid::EditorClosed, this, &TCatalogueBox::DropUnnamedAddition);
   connect(grid, &TDBGrid::HighlightChanged, this, &TCatalogueBox::EnableRowButtons);
   EnableRowButtons();
+  FTable.BeforeClose = [this](TClientDataSet &) { FinishAddition(); };
 
   auto *top = new QHBoxLayout;
   top->addWidget(edFilter, 1);
@@ -98,6 +104,11 @@ TCatalogueBox::TCatalogueBox(TdtmData &aData, TCatalogueKind aKind, QWidget *aPa
   auto *layout = new QVBoxLayout(this);
   layout->addLayout(top);
   layout->addWidget(grid, 1);
+}
+
+TCatalogueBox::~TCatalogueBox()
+{
+  FTable.BeforeClose = {};
 }
 
 void TCatalogueBox::SizeColumns(const std::vector<TCatalogueColumn> &aColumns)
@@ -170,6 +181,22 @@ void TCatalogueBox::EnableRowButtons()
   bEdit->setEnabled(chosen);
 }
 
+void TCatalogueBox::FinishAddition()
+{
+  const TBookmark added = std::exchange(FAdded, {});
+  if (added.IsNull())
+    return;
+  grid->CommitEditor();
+  if (FTable.State() != TDataSetState::dsBrowse || !FTable.BookmarkValid(added))
+    return;
+  const TBookmark place = FTable.GetBookmark();
+  FTable.GotoBookmark(added);
+  if (FTable.FieldByName(FKind.NameField).AsString().trimmed().isEmpty())
+    FTable.Delete();
+  else if (place != added && FTable.BookmarkValid(place))
+    FTable.GotoBookmark(place);
+}
+
 void TCatalogueBox::Edit()
 {
   const int row = grid->HighlightedTableRow();
@@ -182,6 +209,11 @@ void TCatalogueBox::Delete()
 {
   if (!FTable.Active() || grid->HighlightedTableRow() < 0)
     return;
+  const QString inUse = FKind.InUse(FData, FTable.FieldByName(FKind.IDField).AsInteger());
+  if (!inUse.isEmpty()) {
+    UserDialogs().MessageDlg(inUse, TMsgDlgType::mtError, mbOK);
+    return;
+  }
   // The record the user chose, whatever moves the cursor while the question waits.
   const TBookmark chosen = FTable.GetBookmark();
   if (UserDialogs().MessageDlg(FKind.DeleteQuestion, TMsgDlgType::mtConfirmation, mbYes | mbNo) != TModalResult::mrYes)

@@ -24,6 +24,9 @@ struct TCatalogueKind {
   QString ImportFilter;
   QString DefaultSuffix;
   QString NameField;  // the model's name, which the filter searches
+  QString IDField;    // the number installations refer to
+  // Why installations keep record aID from being deleted; empty when none uses it.
+  QString (*InUse)(const TdtmData &aData, int aID);
   TClientDataSet *(*Table)(TdtmData &aData);
   std::vector<TCatalogueColumn> (*Columns)(const TClientDataSet &aTable);
   // Appends a record read from a data file; false when the file could not be read.
@@ -38,10 +41,12 @@ class TCatalogueBox : public QGroupBox {
 
 public:
   TCatalogueBox(TdtmData &aData, TCatalogueKind aKind, QWidget *aParent = nullptr);
+  ~TCatalogueBox() override;
 
   // A new empty record, its model name open for typing; left without a name, it goes.
   void Add();
-  // Asks first; Yes deletes the highlighted record. Nothing without one.
+  // Refuses a record that installations use; else asks first, and Yes deletes the
+  // highlighted record. Nothing without one.
   void Delete();
   // Opens the highlighted record's cell for typing. Nothing without one.
   void Edit();
@@ -61,6 +66,9 @@ private:
   void SizeColumns(const std::vector<TCatalogueColumn> &aColumns);
   void EditCell(int aTableRow, int aColumn);
   void DropUnnamedAddition();
+  // Before the table closes: the name being typed is kept, and an addition left without
+  // a name goes rather than being saved.
+  void FinishAddition();
 
   TdtmData &FData;
   TCatalogueKind FKind;

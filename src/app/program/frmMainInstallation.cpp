@@ -14,6 +14,7 @@
 #include "platform/QueltaError.h"
 #include "platform/UserDialogs.h"
 #include "shell/DataFields.h"
+#include "shell/InstallationRemoval.h"
 #include "shell/dmData.h"
 #include "web/PVGisEstimate.h"
 #include "web/dmGPS.h"
@@ -134,12 +135,11 @@ void TFormMain::DeleteInstallation()
     return;
   // The installation the user chose, whatever moves the cursor while the question waits.
   const int chosen = CurrentInstallationID();
-  if (UserDialogs().MessageDlg(QStringLiteral("Etes vous sûr de vouloir supprimer l'installation sélectionnée ?"),
+  if (UserDialogs().MessageDlg(QStringLiteral("Etes vous sûr de vouloir supprimer l'installation sélectionnée ?\r"
+                                              "Ses relevés de production seront supprimés avec elle."),
                                TMsgDlgType::mtConfirmation, mbYes | mbNo) != TModalResult::mrYes)
     return;
-  if (!FData.cdsData->Locate(DataField::kID, chosen))
-    return;
-  FData.cdsData->Delete();
+  ::DeleteInstallation(FData, chosen);
   LiftEmptySingleSiteView();
 }
 

@@ -171,6 +171,14 @@ void TDBGrid::MoveTableCursor()
     table.SetRecNo(row + 1);
 }
 
+void TDBGrid::CommitEditor()
+{
+  if (state() != QAbstractItemView::EditingState)
+    return;
+  if (QWidget *editor = indexWidget(currentIndex()))
+    commitData(editor);
+}
+
 void TDBGrid::closeEditor(QWidget *aEditor, QAbstractItemDelegate::EndEditHint aHint)
 {
   QTableView::closeEditor(aEditor, aHint);

@@ -55,6 +55,10 @@ public:
   // filter hides is not one the user chose, and nothing may act on it.
   int HighlightedTableRow() const;
 
+  // Writes the text of the cell editor open at the current index to the table, the
+  // editor staying open.
+  void CommitEditor();
+
 signals:
   // The highlighted row changed, or the grid no longer highlights any.
   void HighlightChanged();
