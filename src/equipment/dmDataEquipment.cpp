@@ -15,16 +15,17 @@
 #include <QImage>
 
 bool EvaluateModule(TdtmData &aData, QImage &aBitmap, const QFont &aFont, int aNbString, int aNbModule,
-                              QString &aRapportPuissance)
+                    QString &aRapportPuissance, QString &aModuleFit)
 {
   aRapportPuissance.clear();
+  aModuleFit.clear();
   if (!aData.cdsModule->Active() || aData.cdsModule->IsEmpty())
     return false;
   TOnduleur onduleur;
   onduleur.SetFont(aFont);
-  if (!onduleur.LoadFromDB(*aData.cdsOnduleur))
-    return false;
-  if (!onduleur.Module().LoadFromDB(*aData.cdsModule, true))
+  const bool modelled = onduleur.Module().LoadFromDB(*aData.cdsModule, true);
+  aModuleFit = FitStateText(onduleur.Module());
+  if (!modelled || !onduleur.LoadFromDB(*aData.cdsOnduleur))
     return false;
   onduleur.SetStringConfiguration(aNbString, aNbModule);
   onduleur.DrawOnduleur(aBitmap.width(), aBitmap.height(), 1000, aBitmap);
@@ -34,6 +35,17 @@ bool EvaluateModule(TdtmData &aData, QImage &aBitmap, const QFont &aFont, int aN
                            aNbString;
   aRapportPuissance = RapportPuissanceText(onduleur, puissance);
   return true;
+}
+
+QString FitStateText(const TModule &aModule)
+{
+  switch (aModule.FitState()) {
+  case TFitState::Fitted: return QStringLiteral("Modèle ajusté sur la fiche technique");
+  case TFitState::FittedBounded: return QStringLiteral("Modèle ajusté par la méthode bornée");
+  case TFitState::Failed: return aModule.FitMessage();
+  case TFitState::NotFitted: break;
+  }
+  return {};
 }
 
 QString RapportPuissanceText(const TOnduleur &aOnduleur, double aPuissance)

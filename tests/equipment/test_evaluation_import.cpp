@@ -54,10 +54,11 @@ protected:
   bool Evaluate(QString &aText)
   {
     image = QImage(683, 136, QImage::Format_RGB32);
-    return EvaluateModule(data, image, QFont(), 2, 10, aText);
+    return EvaluateModule(data, image, QFont(), 2, 10, aText, fit);
   }
 
   TdtmData data;
+  QString fit;  // the state of the module's fit after Evaluate
   QImage image;
   ScriptedDialogs dialogs;
 };
@@ -77,6 +78,7 @@ TEST_F(EquipmentData, EvaluationGivesThePowerRatioAndDrawsTheDiagram)
     ASSERT_TRUE(Evaluate(text));
     EXPECT_EQ(text, QStringLiteral(
                         "Rapport de puissance DC du PV sur l'onduleur : 100% du nominal, 91% du max."));
+    EXPECT_EQ(fit, QStringLiteral("Modèle ajusté sur la fiche technique"));
     EXPECT_EQ(image.size(), QSize(683, 136));
     // 10 modules in series stay within the MPP window: some of it shows in yellow.
     int yellow = 0;
@@ -91,6 +93,7 @@ TEST_F(EquipmentData, EvaluationFailsWithoutUsableRecords)
   QString text = QStringLiteral("old");
   EXPECT_FALSE(Evaluate(text));  // no module
   EXPECT_TRUE(text.isEmpty());
+  EXPECT_TRUE(fit.isEmpty());
   AppendModule(250);
   text = QStringLiteral("old");
   EXPECT_FALSE(Evaluate(text));  // no inverter
@@ -100,6 +103,7 @@ TEST_F(EquipmentData, EvaluationFailsWithoutUsableRecords)
   AppendOnduleur(5, 5.5);
   EXPECT_FALSE(Evaluate(text));
   EXPECT_TRUE(text.isEmpty());
+  EXPECT_TRUE(fit.startsWith(QStringLiteral("Le module ne peut pas être modélisé : "))) << fit.toStdString();
   EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 

@@ -33,6 +33,7 @@ public:
   QPushButton *bHelp;
   QLabel *imOnduleur;
   QLabel *lRapportPuissance;
+  QLabel *lModuleFit;  // the state of the current module's fit
 
 protected:
   void showEvent(QShowEvent *aEvent) override;
@@ -44,5 +45,6 @@ private:
 
   TdtmData &FData;
   QTimer *FRefresh;
+  QString FFailure;  // why the last evaluation could not be made
   bool FPending = true;  // the first showing evaluates
 };
