@@ -139,6 +139,7 @@ void TModule::Assign(const TModule &aSource)
   GAPB = aSource.GAPB;
   FFitState = aSource.FFitState;
   FFitMessage = aSource.FFitMessage;
+  FDatasheetFitMiss = aSource.FDatasheetFitMiss;
 }
 
 void TModule::GetModelParameter(TModuleParameter &aData) const

@@ -146,6 +146,9 @@ public:
   TFitState FitState() const { return FFitState; }
   // "Le module ne peut pas être modélisé : …" after a failed fit, empty otherwise.
   const QString &FitMessage() const { return FFitMessage; }
+  // Why the datasheet method's model was not kept (fitted by the bounded method, or
+  // failed), empty otherwise.
+  const QString &DatasheetFitMiss() const { return FDatasheetFitMiss; }
   void GetModelParameter(TModuleParameter &aData) const;
   double GetCellTemperature(double aTAmbiante, double aIrradiance) const;
 
@@ -279,4 +282,5 @@ private:
   std::unique_ptr<TMultiModule> FMultiModule;
   TFitState FFitState = TFitState::NotFitted;
   QString FFitMessage;
+  QString FDatasheetFitMiss;
 };

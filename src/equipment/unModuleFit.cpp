@@ -57,6 +57,7 @@ bool TModule::Initialize()
   }
   FFitState = TFitState::Failed;
   FFitMessage.clear();
+  FDatasheetFitMiss.clear();
   QString reason;
   try {
     DatasheetFit();
@@ -71,6 +72,7 @@ bool TModule::Initialize()
   }
   // The datasheet method's result is kept whenever it passes: only a model that misses
   // its datasheet is replaced.
+  FDatasheetFitMiss = reason;
   if (BoundedFit()) {
     FFitState = TFitState::FittedBounded;
     return true;

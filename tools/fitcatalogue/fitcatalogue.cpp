@@ -34,6 +34,7 @@ struct TTally {
   int fittedBounded = 0;
   int notFitted = 0;
   std::map<QString, int> reasons;  // the failure messages without their figures
+  std::map<QString, int> datasheetMisses;  // why the datasheet method's model was not kept
   int evaluationErrors = 0;
   QStringList evaluationErrorModels;
   int withinOnePercent = 0;  // fitted and giving back the catalogue power within 1 %
@@ -89,6 +90,9 @@ int main(int argc, char **argv)
       tally.slowest = seconds;
       tally.slowestModel = table.FieldByName(ModuleField::kModele).AsString();
     }
+    static const QRegularExpression figures(QStringLiteral("[-+]?[0-9][0-9,.]*"));
+    if (!module.DatasheetFitMiss().isEmpty())
+      ++tally.datasheetMisses[QString(module.DatasheetFitMiss()).replace(figures, QStringLiteral("#"))];
     if (fitted) {
       ++tally.fitted;
       tally.fittedBounded += module.FitState() == TFitState::FittedBounded;
@@ -98,7 +102,6 @@ int main(int argc, char **argv)
       tally.evaluationSeconds += Seconds(Clock::now() - evaluation);
     } else {
       ++tally.notFitted;
-      static const QRegularExpression figures(QStringLiteral("[-+]?[0-9][0-9,.]*"));
       ++tally.reasons[QString(module.FitMessage()).replace(figures, QStringLiteral("#"))];
     }
   }
@@ -108,6 +111,9 @@ int main(int argc, char **argv)
               tally.records, tally.fitted, tally.fitted - tally.fittedBounded, tally.fittedBounded,
               tally.notFitted);
   for (const auto &[reason, count] : tally.reasons)
+    std::printf("  %6d  %s\n", count, qPrintable(reason));
+  std::printf("the datasheet method's model missed its datasheet (before the bounded method):\n");
+  for (const auto &[reason, count] : tally.datasheetMisses)
     std::printf("  %6d  %s\n", count, qPrintable(reason));
   std::printf("fitted with a raised shunt resistance %d\n", tally.shuntRaised);
   std::printf("fitted and giving back the catalogue power within 1 %%: %d\n", tally.withinOnePercent);
