@@ -54,6 +54,30 @@ QString RapportPuissanceText(const TOnduleur &aOnduleur, double aPuissance)
                     aOnduleur.GetRapportPuissance(aPuissance, true), aOnduleur.GetRapportPuissance(aPuissance, false));
 }
 
+namespace {
+
+// The catalogue's cell code for a module read from a file: the catalogue read decides
+// "amorphous" from it, so a crystalline module gets MONO, POLY or HIT and an amorphous
+// one a thin-film code, whatever its free text says.
+QString CellTypeCode(const TModuleData &aData)
+{
+  const QString type = aData.TypeSI.toUpper();
+  const auto has = [&type](const char *aWord) { return type.contains(QLatin1String(aWord)); };
+  if (!aData.Amorphe) {
+    if (has("HIT") || has("HJT"))
+      return QStringLiteral("HIT");
+    if (has("POLY") || has("MULTI"))
+      return QStringLiteral("POLY");
+    return QStringLiteral("MONO");
+  }
+  for (const char *code : {"CDTE", "CIGS", "CIS"})
+    if (has(code))
+      return QString::fromLatin1(code);
+  return QStringLiteral("ASI");
+}
+
+}  // namespace
+
 bool ImportModule(TdtmData &aData, const QString &aFile)
 {
   TModule module(true);
@@ -69,6 +93,9 @@ bool ImportModule(TdtmData &aData, const QString &aFile)
   // The model is named after the file, without its folder and its extension.
   set(kModele, QFileInfo(aFile).completeBaseName());
   set(kTypeModule, d.TypeSI);
+  set(kTypeCellule, CellTypeCode(d));
+  if (d.UMax > 0)
+    set(kTensionMax, d.UMax);
   set(kNombreCellule, d.NbCell);
   set(kPuissance, d.Puissance);
   set(kTensionMPP, d.U_MPP);
