@@ -16,6 +16,8 @@ constexpr double kOnBound = 1e-6;
 constexpr int kNewtonSteps = 100;
 constexpr double kNewtonTolerance = 1e-12;  // relative change that ends the steps
 constexpr double kLargestStep = 5;          // in units of the thermal voltage 1 / θ
+// The design cell temperatures of the string sizing, where the model must still compute.
+constexpr double kDesignTemperatures[] = {-10, 70};
 
 // The circuit at standard test conditions, as a function of the diode voltage Vd: every
 // point of the curve is explicit in Vd (I = IL − I0 (exp(θ Vd) − 1) − Vd Gsh and
@@ -139,5 +141,18 @@ QString TModule::DatasheetMismatch(double aGammaLow, double aGammaHigh, double a
   if (OnBound(RSerie_Ref, aRsHigh))
     return FormatArgs(QStringLiteral("la résistance série du modèle est en limite de son intervalle (%.3f Ω)"),
                       RSerie_Ref);
+  // A model right at 25 °C can still break down in the cold or the heat (a series
+  // resistance exponent far beyond physics), where the sizing search evaluates it.
+  for (const double t : kDesignTemperatures) {
+    try {
+      const TOperatingState s = StateAt(G_Ref, t);
+      const TDiode diode{s.IL, s.I0, s.Rs, s.Theta, s.CondShunt};
+      // Started where the datasheet's MPP sits relative to its open circuit.
+      const double uoc = OpenCircuitVoltage(diode, Uoc_Ref());
+      MaximumPowerPoint(diode, uoc * Umpp_Ref() / Uoc_Ref() + Impp_Ref() * s.Rs, umpp, impp, pmpp);
+    } catch (const EMathError &e) {
+      return FormatArgs(QStringLiteral("le modèle ne se calcule pas à %.0f °C (%s)"), t, e.Message());
+    }
+  }
   return {};
 }
