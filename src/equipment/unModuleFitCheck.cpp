@@ -150,8 +150,13 @@ QString TModule::DatasheetMismatch(double aGammaLow, double aGammaHigh, double a
       // Started where the datasheet's MPP sits relative to its open circuit.
       const double uoc = OpenCircuitVoltage(diode, Uoc_Ref());
       MaximumPowerPoint(diode, uoc * Umpp_Ref() / Uoc_Ref() + Impp_Ref() * s.Rs, umpp, impp, pmpp);
-    } catch (const EMathError &e) {
-      return FormatArgs(QStringLiteral("le modèle ne se calcule pas à %.0f °C (%s)"), t, e.Message());
+    } catch (const EMathError &) {
+      // The quick steps may miss where the evaluations' own searches succeed: they decide.
+      try {
+        GetmppPoint(G_Ref, t, umpp, impp, pmpp);
+      } catch (const EMathError &e) {
+        return FormatArgs(QStringLiteral("le modèle ne se calcule pas à %.0f °C (%s)"), t, e.Message());
+      }
     }
   }
   return {};
