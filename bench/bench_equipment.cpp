@@ -1,11 +1,13 @@
-// Equipment computations: one fit of the worked module, the load of a module file without
-// an MPP current (refused by the fit), the string-sizing search, the MPP of a three-string
-// array and the inverter diagram.
+// Equipment computations: one fit of the worked module, the fit of every module of the
+// shipped catalogue, the load of a module file without an MPP current (refused by the
+// fit), the string-sizing search, the MPP of a three-string array and the inverter diagram.
 
 #include "BenchReference.h"
 
 #include "equipment/WorkedExamples.h"
+#include "platform/ClientDataSet.h"
 
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -24,6 +26,27 @@ void BM_ModuleFit(benchmark::State &aState)
   ReportAgainstReference(aState);
 }
 BENCHMARK(BM_ModuleFit)->Unit(benchmark::kMillisecond);
+
+void BM_CatalogueFit(benchmark::State &aState)
+{
+  TClientDataSet table;
+  try {
+    table.LoadRowsFromFile(QDir(QStringLiteral(QUELTA_DATA_DIR)).filePath(QStringLiteral("Module.cds")));
+  } catch (const std::exception &) {
+    aState.SkipWithError("the shipped module catalogue is missing: build shipped_tables first");
+    return;
+  }
+  for (auto _ : aState) {
+    int fitted = 0;
+    for (table.First(); !table.Eof(); table.Next()) {
+      TModule module(true);
+      fitted += module.LoadFromDB(table, true);
+    }
+    benchmark::DoNotOptimize(fitted);
+  }
+  ReportAgainstReference(aState);
+}
+BENCHMARK(BM_CatalogueFit)->Unit(benchmark::kSecond)->Iterations(1);
 
 void BM_LoadModuleWithoutMpp(benchmark::State &aState)
 {

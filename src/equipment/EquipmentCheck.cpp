@@ -77,8 +77,12 @@ bool CheckEquipment(TdtmData &aData, int aModuleID, int aOnduleurID, int aNbModu
     return false;
   TOnduleur check;
   check.SetFont(aFont);
-  if (!check.LoadFromDB(*aData.cdsOnduleur) || !check.Module().LoadFromDB(*aData.cdsModule, true))
+  if (!check.LoadFromDB(*aData.cdsOnduleur))
     return false;
+  if (!check.Module().LoadFromDB(*aData.cdsModule, true)) {
+    aCheck.Failure = check.Module().FitMessage();
+    return false;
+  }
   aCheck.ModulesPerOnduleur = std::max(1, aNbModule / std::max(1, aNbOnduleur));
   check.FoundSolution(kSearchMargin, kSearchIrradiance, true);
   KeepSolutions(check, aCheck.ModulesPerOnduleur, aCheck);

@@ -24,6 +24,9 @@ struct TEquipmentCheck {
   // the ones nearest to that count.
   std::vector<TSolution> Solutions;
   bool SolutionsExact = false;
+  // Why the check could not be made when the module cannot be modelled ("Le module ne
+  // peut pas être modélisé : …"); empty otherwise.
+  QString Failure;
 
   static constexpr int kWidth = 683;
   static constexpr int kHeight = 136;
@@ -31,6 +34,7 @@ struct TEquipmentCheck {
 
 // Checks catalogue module aModuleID with catalogue inverter aOnduleurID for aNbModule
 // modules shared by aNbOnduleur inverters. False when a record is missing or the module
-// cannot be fitted. The catalogues' current rows are left where they were.
+// cannot be modelled (aCheck.Failure then says why). The catalogues' current rows are
+// left where they were.
 bool CheckEquipment(TdtmData &aData, int aModuleID, int aOnduleurID, int aNbModule, int aNbOnduleur,
                     const QFont &aFont, TEquipmentCheck &aCheck);

@@ -18,6 +18,13 @@ QString DecodeEquipmentText(const QByteArray &aBytes)
     QStringDecoder decoder(*bom);
     return decoder(aBytes);
   }
+  // A file written by a UTF-8 editor has no mark: bytes that form valid UTF-8 are read
+  // as such (a Windows-1252 text with accents almost never does), the rest as the code
+  // page the program writes.
+  QStringDecoder utf8(QStringConverter::Utf8);
+  const QString text = utf8(aBytes);
+  if (!utf8.hasError())
+    return text;
   QStringDecoder decoder(kCodePage);
   if (!decoder.isValid())
     throw EKeyValueFileError(QStringLiteral("Codage windows-1252 indisponible"));

@@ -29,6 +29,8 @@ private:
   QStringList FLines;
 };
 
+// The text of an equipment file: in the encoding of its byte-order mark, else UTF-8 when
+// the bytes are valid UTF-8, else Windows-1252.
 QString DecodeEquipmentText(const QByteArray &aBytes);
 QByteArray EncodeEquipmentText(const QString &aText);
 

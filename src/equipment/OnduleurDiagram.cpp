@@ -106,6 +106,14 @@ void TOnduleur::PaintOnduleur(QPainter &aCanvas, int aWidth, int aHeight, int aI
   aCanvas.fillRect(0, 0, aWidth, aHeight, kWhite);
   aCanvas.setFont(FFont);
   const int lh = aCanvas.fontMetrics().height() + 1;
+  // A model that does not give its datasheet back would draw wrong voltages: the
+  // diagram says why instead.
+  if (m.FitState() == TFitState::Failed) {
+    aCanvas.setPen(kBlack);
+    aCanvas.drawText(QRect(4, 4, aWidth - 8, aHeight - 8), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                     m.FitMessage());
+    return;
+  }
 
   // 1. Values.
   const double ustc = m.GetUmpp(cfg, 1000, 25);

@@ -15,16 +15,17 @@
 #include <QImage>
 
 bool EvaluateModule(TdtmData &aData, QImage &aBitmap, const QFont &aFont, int aNbString, int aNbModule,
-                              QString &aRapportPuissance)
+                    QString &aRapportPuissance, QString &aModuleFit)
 {
   aRapportPuissance.clear();
+  aModuleFit.clear();
   if (!aData.cdsModule->Active() || aData.cdsModule->IsEmpty())
     return false;
   TOnduleur onduleur;
   onduleur.SetFont(aFont);
-  if (!onduleur.LoadFromDB(*aData.cdsOnduleur))
-    return false;
-  if (!onduleur.Module().LoadFromDB(*aData.cdsModule, true))
+  const bool modelled = onduleur.Module().LoadFromDB(*aData.cdsModule, true);
+  aModuleFit = FitStateText(onduleur.Module());
+  if (!modelled || !onduleur.LoadFromDB(*aData.cdsOnduleur))
     return false;
   onduleur.SetStringConfiguration(aNbString, aNbModule);
   onduleur.DrawOnduleur(aBitmap.width(), aBitmap.height(), 1000, aBitmap);
@@ -36,11 +37,46 @@ bool EvaluateModule(TdtmData &aData, QImage &aBitmap, const QFont &aFont, int aN
   return true;
 }
 
+QString FitStateText(const TModule &aModule)
+{
+  switch (aModule.FitState()) {
+  case TFitState::Fitted: return QStringLiteral("Modèle ajusté sur la fiche technique");
+  case TFitState::FittedBounded: return QStringLiteral("Modèle ajusté par la méthode bornée");
+  case TFitState::Failed: return aModule.FitMessage();
+  case TFitState::NotFitted: break;
+  }
+  return {};
+}
+
 QString RapportPuissanceText(const TOnduleur &aOnduleur, double aPuissance)
 {
   return FormatArgs(QStringLiteral("Rapport de puissance DC du PV sur l'onduleur : %.0f%% du nominal, %.0f%% du max."),
                     aOnduleur.GetRapportPuissance(aPuissance, true), aOnduleur.GetRapportPuissance(aPuissance, false));
 }
+
+namespace {
+
+// The catalogue's cell code for a module read from a file: the catalogue read decides
+// "amorphous" from it, so a crystalline module gets MONO, POLY or HIT and an amorphous
+// one a thin-film code, whatever its free text says.
+QString CellTypeCode(const TModuleData &aData)
+{
+  const QString type = aData.TypeSI.toUpper();
+  const auto has = [&type](const char *aWord) { return type.contains(QLatin1String(aWord)); };
+  if (!aData.Amorphe) {
+    if (has("HIT") || has("HJT"))
+      return QStringLiteral("HIT");
+    if (has("POLY") || has("MULTI"))
+      return QStringLiteral("POLY");
+    return QStringLiteral("MONO");
+  }
+  for (const char *code : {"CDTE", "CIGS", "CIS"})
+    if (has(code))
+      return QString::fromLatin1(code);
+  return QStringLiteral("ASI");
+}
+
+}  // namespace
 
 bool ImportModule(TdtmData &aData, const QString &aFile)
 {
@@ -57,6 +93,9 @@ bool ImportModule(TdtmData &aData, const QString &aFile)
   // The model is named after the file, without its folder and its extension.
   set(kModele, QFileInfo(aFile).completeBaseName());
   set(kTypeModule, d.TypeSI);
+  set(kTypeCellule, CellTypeCode(d));
+  if (d.UMax > 0)
+    set(kTensionMax, d.UMax);
   set(kNombreCellule, d.NbCell);
   set(kPuissance, d.Puissance);
   set(kTensionMPP, d.U_MPP);

@@ -6,14 +6,19 @@
 
 class QFont;
 class QImage;
+class TModule;
 class TOnduleur;
 class TdtmData;
 
 // Draws the diagram of the current inverter with the current module (aNbString strings
 // of aNbModule modules) into aBitmap and gives the DC power ratio text; false when the
-// records cannot be read or the module cannot be fitted.
+// records cannot be read or the module cannot be modelled. aModuleFit receives the
+// state of the current module's fit (FitStateText), empty without a module record.
 bool EvaluateModule(TdtmData &aData, QImage &aBitmap, const QFont &aFont, int aNbString, int aNbModule,
-                    QString &aRapportPuissance);
+                    QString &aRapportPuissance, QString &aModuleFit);
+// "Modèle ajusté sur la fiche technique", "Modèle ajusté par la méthode bornée", or the
+// reason the module cannot be modelled; empty before any fit.
+QString FitStateText(const TModule &aModule);
 // "Rapport de puissance DC du PV sur l'onduleur : …" for an array of aPuissance W.
 QString RapportPuissanceText(const TOnduleur &aOnduleur, double aPuissance);
 // Append a catalogue record read from a module (.mpv) or inverter (.ond) data file;

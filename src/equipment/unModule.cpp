@@ -137,6 +137,9 @@ void TModule::Assign(const TModule &aSource)
   GAP0 = aSource.GAP0;
   GAPA = aSource.GAPA;
   GAPB = aSource.GAPB;
+  FFitState = aSource.FFitState;
+  FFitMessage = aSource.FFitMessage;
+  FDatasheetFitMiss = aSource.FDatasheetFitMiss;
 }
 
 void TModule::GetModelParameter(TModuleParameter &aData) const

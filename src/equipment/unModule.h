@@ -62,6 +62,14 @@ struct TModuleParameter {
   bool RShuntInc = false;
 };
 
+// What the last fit of a module came to.
+enum class TFitState {
+  NotFitted,      // no fit yet
+  Fitted,         // the datasheet method's model gives the datasheet back
+  FittedBounded,  // that model did not; the bounded method's model does
+  Failed,         // no model gives the datasheet back: FitMessage() says why
+};
+
 // A string configuration: one entry per string, the number of modules in series.
 using TStringConfiguration = std::vector<std::int32_t>;
 
@@ -129,8 +137,18 @@ public:
 
   // ---- Data and fit.
   void Assign(const TModule &aSource);
+  // Fits the model, then judges it by what it gives back: true only when the model
+  // reproduces the short-circuit current, the open-circuit voltage and the MPP at
+  // 1000 W/m² and 25 °C within 1 % with physical parameters. When the datasheet method
+  // misses, a bounded fit of the same model is tried; FitMessage() tells a failure.
   bool Initialize();
   bool Initialize(const TModuleData &aData);
+  TFitState FitState() const { return FFitState; }
+  // "Le module ne peut pas être modélisé : …" after a failed fit, empty otherwise.
+  const QString &FitMessage() const { return FFitMessage; }
+  // Why the datasheet method's model was not kept (fitted by the bounded method, or
+  // failed), empty otherwise.
+  const QString &DatasheetFitMiss() const { return FDatasheetFitMiss; }
   void GetModelParameter(TModuleParameter &aData) const;
   double GetCellTemperature(double aTAmbiante, double aIrradiance) const;
 
@@ -229,7 +247,11 @@ private:
                  double &aP) const;
 
   // Fit steps.
-  bool Fit();
+  void DatasheetFit();
+  bool BoundedFit();
+  // Empty when the fitted model gives the datasheet back within its bounds; otherwise
+  // the reason, in French.
+  QString DatasheetMismatch(double aGammaLow, double aGammaHigh, double aRsHigh) const;
   void ReferenceFit();
   void ReferenceFitOnce();
   void TemperatureDerivatives();
@@ -258,4 +280,7 @@ private:
   bool FIncShunt = false;
   std::int32_t FIncShuntCompteur = 0;
   std::unique_ptr<TMultiModule> FMultiModule;
+  TFitState FFitState = TFitState::NotFitted;
+  QString FFitMessage;
+  QString FDatasheetFitMiss;
 };

@@ -72,6 +72,8 @@ TModuleData ReadModuleFile(const TKeyValues &aValues)
   data.Largeur = ReadReal(aValues, QStringLiteral("Largeur(mm)"));
   data.Epaisseur = ReadReal(aValues, QStringLiteral("Epaisseur(mm)"));
   data.Poids = ReadReal(aValues, QStringLiteral("Poids(kg)"));
+  // Not written by this program, but kept when a file gives it: the sizing needs it.
+  data.UMax = ReadReal(aValues, QStringLiteral("UMax(V)"));
   data.T_Real = true;
   return data;
 }

@@ -1,11 +1,11 @@
 // Fit of the single-diode model from the datasheet values.
 
 #include "equipment/FloatChecks.h"
+#include "equipment/ModuleFitCheck.h"
 #include "equipment/unModule.h"
 #include "equipment/unMultiModule.h"
 
 #include <cmath>
-#include <exception>
 
 namespace {
 
@@ -14,6 +14,8 @@ constexpr int kMaxOuterIterations = 1001;
 constexpr int kMaxShuntRaisesReference = 50;
 constexpr int kMaxShuntRaisesBeta = 10;
 constexpr double kShuntRaise = 100;
+constexpr double kGammaLowPerCell = 0.1;
+constexpr double kGammaHighPerCell = 15;
 
 struct TStopTolerances {
   double Residual;  // of the MPP current, A
@@ -38,6 +40,8 @@ TStopTolerances StopTolerances(double aUmpp, double aImpp, double aUoc, double a
 
 }  // namespace
 
+using FloatCheck::Divide;
+
 bool TModule::Initialize(const TModuleData &aData)
 {
   SetData(aData);
@@ -51,25 +55,46 @@ bool TModule::Initialize()
     FIncShunt = false;
     FIncShuntCompteur = 0;
   }
-  return Fit();
+  FFitState = TFitState::Failed;
+  FFitMessage.clear();
+  FDatasheetFitMiss.clear();
+  QString reason;
+  try {
+    DatasheetFit();
+    const double ns = NbCell();
+    reason = DatasheetMismatch(kGammaLowPerCell * ns, kGammaHighPerCell * ns, Divide(Uoc_Ref(), Isc_Ref()));
+  } catch (const EMathError &e) {
+    reason = FitFailureReason(e);
+  }
+  if (reason.isEmpty()) {
+    FFitState = TFitState::Fitted;
+    return true;
+  }
+  // The datasheet method's result is kept whenever it passes: only a model that misses
+  // its datasheet is replaced.
+  FDatasheetFitMiss = reason;
+  if (BoundedFit()) {
+    FFitState = TFitState::FittedBounded;
+    return true;
+  }
+  FFitMessage = QStringLiteral("Le module ne peut pas être modélisé : %1.").arg(reason);
+  return false;
 }
 
-bool TModule::Fit()
+void TModule::DatasheetFit()
 {
-  try {
+  for (;;) {
     ReferenceFit();
     TemperatureDerivatives();
     BandGapTerms();
-    if (BETA > 10) {
-      SetRShunt(Rsh + kShuntRaise);
-      FIncShunt = true;
-      ++FIncShuntCompteur;
-      if (FIncShuntCompteur < kMaxShuntRaisesBeta)
-        return Initialize();
-    }
-    return true;
-  } catch (const EMathError &) {
-    return false;
+    if (!(BETA > 10))
+      return;
+    // A new fit with a higher shunt resistance; the counters are kept since BETA ≥ 10.
+    SetRShunt(Rsh + kShuntRaise);
+    FIncShunt = true;
+    ++FIncShuntCompteur;
+    if (FIncShuntCompteur >= kMaxShuntRaisesBeta)
+      return;
   }
 }
 
@@ -106,8 +131,8 @@ void TModule::ReferenceFitOnce()
   const double gsh = CondShunt;
   const double ns = NbCell();
   const TStopTolerances stop = StopTolerances(umpp, impp, uoc, isc);
-  double gammaLow = 0.1 * ns;
-  double gammaHigh = 15 * ns;
+  double gammaLow = kGammaLowPerCell * ns;
+  double gammaHigh = kGammaHighPerCell * ns;
   for (int outer = 1;; ++outer) {
     // Once a bisection interval can no longer be halved, every further iteration repeats
     // the last one: the fit has reached its end state.

@@ -139,6 +139,13 @@ bool TOnduleur::ComputeBounds(const TTemperature &aT, double aIrr)
 std::int32_t TOnduleur::FoundSolution(double aDeltaR, double aIrr, bool aDefaultTemp)
 {
   const TTemperature t = aDefaultTemp ? SearchDefaultTemperature() : FTemperature;
+  if (FModule->FitState() == TFitState::Failed) {
+    // No sizing from a model that does not give its datasheet back.
+    FSolutionList = std::make_unique<std::vector<TSolution>>();
+    if (FShowErrorMessage)
+      UserDialogs().ShowMessage(FModule->FitMessage());
+    return 0;
+  }
   try {
     if (!ComputeBounds(t, aIrr)) {
       if (FShowErrorMessage)

@@ -42,6 +42,7 @@ TEST_F(DataPageTest, EvaluationShowsTheDiagramAndTheRatio)
   panel.bEvaluateModule->click();
   EXPECT_TRUE(dialogs.messages.isEmpty());
   EXPECT_EQ(panel.lRapportPuissance->text(), kRatio);
+  EXPECT_EQ(panel.lModuleFit->text(), QStringLiteral("Modèle ajusté sur la fiche technique"));
   ASSERT_TRUE(panel.imOnduleur->isVisible());
   // Drawn at the image's own size: shown pixel for pixel.
   EXPECT_EQ(panel.imOnduleur->pixmap().size(), QSize(683, 136));
@@ -83,12 +84,18 @@ TEST_F(DataPageTest, EvaluationFollowsTheUsersChoicesWithoutAsking)
   QCoreApplication::processEvents();
   EXPECT_EQ(panel.lRapportPuissance->text(),
             QStringLiteral("Rapport de puissance DC du PV sur l'onduleur : 50% du nominal, 45% du max."));
-  // A module that cannot be fitted: the reason in place, no message box while choosing.
+  // A module that cannot be modelled: its reason in place, no message box while choosing;
+  // the button says it.
   Page().gridModule->selectRow(1);
   QCoreApplication::processEvents();
   EXPECT_FALSE(panel.imOnduleur->isVisible());
-  EXPECT_EQ(panel.lRapportPuissance->text(), kFailure);
+  const QString reason = panel.lModuleFit->text();
+  EXPECT_TRUE(reason.startsWith(QStringLiteral("Le module ne peut pas être modélisé : "))) << reason.toStdString();
+  EXPECT_EQ(panel.lRapportPuissance->text(), reason);
   EXPECT_TRUE(dialogs.messages.isEmpty());
+  panel.bEvaluateModule->click();
+  EXPECT_EQ(dialogs.messages, QStringList{reason});
+  dialogs.messages.clear();
   // Editing the current record counts as a choice too.
   Page().gridModule->selectRow(0);
   QCoreApplication::processEvents();

@@ -8,6 +8,7 @@
 #include "app/report/ReportAction.h"
 #include "app/report/ReportTexts.h"
 #include "app/report/ReportWriter.h"
+#include "shell/ModuleFields.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -196,6 +197,27 @@ TEST_F(ReportTest, SiteViewGathersEveryInstallationOfTheSite)
     EXPECT_EQ(installation.Check->ModulesPerOnduleur, 12);
     EXPECT_FALSE(installation.Check->Diagram.isNull());
   }
+}
+
+// A module whose model would not give its datasheet back: the check says so instead of
+// drawing a diagram from a wrong model.
+TEST_F(ReportTest, ModuleThatCannotBeModelledIsSaidInsteadOfDrawn)
+{
+  StartWith({});
+  TMyClientDataSet &modules = *data->cdsModule;
+  for (modules.First(); !modules.Eof(); modules.Next()) {
+    modules.Edit();
+    modules.FieldByName(ModuleField::kTensionCO).SetAsFloat(3000);
+    modules.Post();
+  }
+  const TInstallationReport report = GatherInstallationReport(*data, QDate(2024, 3, 1), ReportDiagramFont());
+  ASSERT_EQ(report.Installations.size(), 1u);
+  const std::shared_ptr<TEquipmentCheck> check = report.Installations.front().Check;
+  ASSERT_NE(check, nullptr);
+  EXPECT_TRUE(check->Failure.startsWith(QStringLiteral("Le module ne peut pas être modélisé : ")))
+      << check->Failure.toStdString();
+  EXPECT_TRUE(check->Diagram.isNull());
+  EXPECT_TRUE(check->Solutions.empty());
 }
 
 TEST(ReportTexts, SignsAndDirectionsAreSpelledOut)

@@ -54,10 +54,11 @@ protected:
   bool Evaluate(QString &aText)
   {
     image = QImage(683, 136, QImage::Format_RGB32);
-    return EvaluateModule(data, image, QFont(), 2, 10, aText);
+    return EvaluateModule(data, image, QFont(), 2, 10, aText, fit);
   }
 
   TdtmData data;
+  QString fit;  // the state of the module's fit after Evaluate
   QImage image;
   ScriptedDialogs dialogs;
 };
@@ -77,6 +78,7 @@ TEST_F(EquipmentData, EvaluationGivesThePowerRatioAndDrawsTheDiagram)
     ASSERT_TRUE(Evaluate(text));
     EXPECT_EQ(text, QStringLiteral(
                         "Rapport de puissance DC du PV sur l'onduleur : 100% du nominal, 91% du max."));
+    EXPECT_EQ(fit, QStringLiteral("Modèle ajusté sur la fiche technique"));
     EXPECT_EQ(image.size(), QSize(683, 136));
     // 10 modules in series stay within the MPP window: some of it shows in yellow.
     int yellow = 0;
@@ -91,6 +93,7 @@ TEST_F(EquipmentData, EvaluationFailsWithoutUsableRecords)
   QString text = QStringLiteral("old");
   EXPECT_FALSE(Evaluate(text));  // no module
   EXPECT_TRUE(text.isEmpty());
+  EXPECT_TRUE(fit.isEmpty());
   AppendModule(250);
   text = QStringLiteral("old");
   EXPECT_FALSE(Evaluate(text));  // no inverter
@@ -100,6 +103,7 @@ TEST_F(EquipmentData, EvaluationFailsWithoutUsableRecords)
   AppendOnduleur(5, 5.5);
   EXPECT_FALSE(Evaluate(text));
   EXPECT_TRUE(text.isEmpty());
+  EXPECT_TRUE(fit.startsWith(QStringLiteral("Le module ne peut pas être modélisé : "))) << fit.toStdString();
   EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
@@ -121,8 +125,48 @@ TEST_F(EquipmentData, ImportModuleNamesTheRecordAfterTheFile)
   EXPECT_DOUBLE_EQ(t.FieldByName(QStringLiteral("Chute Tension (%)")).AsFloat(), -0.33);
   EXPECT_EQ(t.FieldByName(QStringLiteral("NOCT")).AsFloat(), 48);
   EXPECT_EQ(t.FieldByName(QStringLiteral("Résistance Shunt")).AsFloat(), 300);
-  EXPECT_TRUE(t.FieldByName(QStringLiteral("Type Cellule")).IsNull());
-  EXPECT_TRUE(t.FieldByName(QStringLiteral("Tension Max")).IsNull());
+  // The catalogue read decides "amorphous" from the cell code: a crystalline file gets one.
+  EXPECT_EQ(t.FieldByName(QStringLiteral("Type Cellule")).AsString(), QStringLiteral("MONO"));
+  EXPECT_TRUE(t.FieldByName(QStringLiteral("Tension Max")).IsNull());  // the file has none
+}
+
+// What the file says survives the round trip through the catalogue: the amorphous flag
+// through the cell code, the maximum system voltage when the file gives one.
+TEST_F(EquipmentData, ImportedModuleReadsBackAsTheFileSays)
+{
+  struct Case {
+    const char *name;
+    QByteArray lines;
+    const char *cellule;
+    bool amorphe;
+    double uMax;
+  };
+  const Case cases[] = {
+    {"crystalline", "Amorphe=NON\r\nTypeSI=Silicium\r\n", "MONO", false, 0},
+    {"polycrystalline", "Amorphe=NON\r\nTypeSI=Polycristallin\r\n", "POLY", false, 0},
+    {"multicrystalline", "Amorphe=NON\r\nTypeSI=multi-c-Si\r\n", "POLY", false, 0},
+    {"heterojunction", "Amorphe=NON\r\nTypeSI=HJT\r\n", "HIT", false, 0},
+    {"amorphous", "Amorphe=OUI\r\nTypeSI=Mono\r\n", "ASI", true, 0},
+    {"CdTe", "Amorphe=OUI\r\nTypeSI=CdTe\r\n", "CDTE", true, 0},
+    {"maximum voltage", "Amorphe=NON\r\nTypeSI=Mono\r\nUMax(V)=1000\r\n", "MONO", false, 1000},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const QString file = dir.write(QStringLiteral("m.mpv"),
+                                   c.lines + "NbCell=60\r\nUmpp(V)=30.5\r\nImpp(A)=8.2\r\nUco(V)=37.5\r\n"
+                                             "Icc(A)=8.8\r\nTempUco(%)=-0.33\r\nTempIcc(%)=0.06\r\n"
+                                             "TempPmpp(%)=-0.43\r\n");
+    ASSERT_TRUE(ImportModule(data, file));
+    TMyClientDataSet &t = *data.cdsModule;
+    EXPECT_EQ(t.FieldByName(QStringLiteral("Type Cellule")).AsString(), QString::fromLatin1(c.cellule));
+    TModule module(true);
+    ASSERT_TRUE(module.LoadFromDB(t, false));
+    EXPECT_EQ(module.Amorphe(), c.amorphe);
+    EXPECT_EQ(module.UMax(), c.uMax);
+    // The record's coefficients, not the defaults of another technology.
+    EXPECT_TRUE(module.T_Real());
+  }
 }
 
 TEST_F(EquipmentData, ImportOnduleurCompletesThePowers)

@@ -113,6 +113,9 @@ TEST(ModuleFile, ReadingRules)
     {"first key wins", "pmpp(w)=240\n" + ModuleFile(), false, 240, 45},
     {"comma decimals", ModuleFile(QStringLiteral("Pmpp(W)"), "Pmpp(W)=250,1"), false, 250.1, 45},
     {"UTF-8 with BOM", "\xEF\xBB\xBF" + QString::fromLatin1(ModuleFile()).toUtf8(), false, 250.1, 45},
+    // An editor's UTF-8 without a mark: "°" is two bytes, which Windows-1252 would read
+    // as "Â°", losing the NOCT key.
+    {"UTF-8 without BOM", QString::fromLatin1(ModuleFile()).toUtf8(), false, 250.1, 45},
     {"UTF-16 with BOM",
      QByteArray("\xFF\xFE", 2) + QStringEncoder(QStringConverter::Utf16LE)(QString::fromLatin1(ModuleFile())),
      false, 250.1, 45},

@@ -36,6 +36,7 @@ TEvaluationPanel::TEvaluationPanel(TdtmData &aData, QWidget *aParent)
       bHelp(new QPushButton(QStringLiteral("Aide"), this)),
       imOnduleur(new QLabel(this)),
       lRapportPuissance(new QLabel(this)),
+      lModuleFit(new QLabel(this)),
       FData(aData),
       FRefresh(new QTimer(this))
 {
@@ -54,6 +55,8 @@ TEvaluationPanel::TEvaluationPanel(TdtmData &aData, QWidget *aParent)
   layout->addWidget(seNbModuleString, 1, 1);
   layout->addWidget(bEvaluateModule, 2, 0, 1, 2);
   layout->addWidget(bHelp, 3, 0, 1, 2);
+  layout->addWidget(lModuleFit, 4, 0, 1, 2, Qt::AlignLeft | Qt::AlignTop);
+  lModuleFit->setWordWrap(true);
   layout->setRowStretch(4, 1);
   layout->addWidget(imOnduleur, 0, 2, 4, 1, Qt::AlignLeft | Qt::AlignTop);
   layout->addWidget(lRapportPuissance, 4, 2, Qt::AlignLeft | Qt::AlignTop);
@@ -80,13 +83,19 @@ bool TEvaluationPanel::Evaluate()
   FPending = false;
   if (!FChosen) {
     imOnduleur->hide();
+    lModuleFit->clear();
     lRapportPuissance->setText(kNoChoice);
     return false;
   }
   QImage diagram(imOnduleur->size(), QImage::Format_RGB32);
   QString ratio;
+  QString moduleFit;
   const bool evaluated = EvaluateModule(FData, diagram, font(), seNbString->value(),
-                                        seNbModuleString->value(), ratio);
+                                        seNbModuleString->value(), ratio, moduleFit);
+  lModuleFit->setText(moduleFit);
+  // A module that cannot be modelled says why; any other failure is the general one.
+  const bool modelFailed = moduleFit.startsWith(QStringLiteral("Le module ne peut pas"));
+  FFailure = modelFailed ? moduleFit : kFailure;
   if (evaluated)
     imOnduleur->setPixmap(QPixmap::fromImage(diagram));
   imOnduleur->setVisible(evaluated);
@@ -106,7 +115,7 @@ void TEvaluationPanel::SetChosen(bool aChosen)
 void TEvaluationPanel::bEvaluateModuleClick()
 {
   if (!Evaluate())
-    UserDialogs().ShowMessage(kFailure);
+    UserDialogs().ShowMessage(FFailure);
 }
 
 void TEvaluationPanel::bHelpClick()
@@ -134,5 +143,5 @@ void TEvaluationPanel::Refresh()
     return;
   // No message box for a choice the user is still making: the reason shows in place.
   if (!Evaluate() && FChosen)
-    lRapportPuissance->setText(kFailure);
+    lRapportPuissance->setText(FFailure);
 }

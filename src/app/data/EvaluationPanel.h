@@ -40,6 +40,7 @@ public:
   QPushButton *bHelp;
   QLabel *imOnduleur;
   QLabel *lRapportPuissance;
+  QLabel *lModuleFit;  // the state of the current module's fit
 
 protected:
   void showEvent(QShowEvent *aEvent) override;
@@ -52,6 +53,7 @@ private:
   TdtmData &FData;
   QString FHelpFolder;
   QTimer *FRefresh;
+  QString FFailure;  // why the last evaluation could not be made
   bool FPending = true;  // the first showing evaluates
   bool FChosen = true;
 };

@@ -56,7 +56,8 @@ TReportInstallation CurrentInstallation(TdtmData &aData, const QFont &aFont)
       CatalogueNumber(aData.cdsOnduleur->Lookup(OnduleurField::kID, onduleurID, OnduleurField::kPuissanceACNom));
   auto check = std::make_shared<TEquipmentCheck>();
   if (CheckEquipment(aData, moduleID.toInt(), onduleurID.toInt(), installation.NbModule, installation.NbOnduleur,
-                     aFont, *check))
+                     aFont, *check) ||
+      !check->Failure.isEmpty())
     installation.Check = std::move(check);
   return installation;
 }

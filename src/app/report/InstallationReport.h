@@ -35,7 +35,9 @@ struct TReportInstallation {
   double OnduleurPuissanceAC = 0;  // kW, one inverter
   double PrixKWh = 0;
   double PuissanceFond = 0;  // W
-  std::shared_ptr<TEquipmentCheck> Check;  // null when the equipment cannot be checked
+  // Null when the equipment cannot be checked; only its Failure when the module cannot
+  // be modelled.
+  std::shared_ptr<TEquipmentCheck> Check;
 };
 
 // A year of measured production, summed over the installations of the report.

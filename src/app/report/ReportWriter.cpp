@@ -120,6 +120,11 @@ void AddEquipmentCheck(TReportLayout &aLayout, const TReportInstallation &aInsta
   const std::shared_ptr<TEquipmentCheck> check = aInstallation.Check;
   if (aSeveral)
     aLayout.AddSubheading(QStringLiteral("Installation n° %1").arg(aInstallation.ID));
+  if (!check->Failure.isEmpty()) {
+    aLayout.AddParagraph(QStringLiteral("Onduleur %1 avec le module %2 : %3")
+                             .arg(aInstallation.Onduleur, aInstallation.Module, check->Failure));
+    return;
+  }
   aLayout.AddParagraph(
       QStringLiteral("Onduleur %1 avec le module %2, %3 string(s) de %4 modules par onduleur%5.")
           .arg(aInstallation.Onduleur, aInstallation.Module)
