@@ -97,7 +97,10 @@ TPVSite::TDayClimate TPVSite::ClimateAt(TDateTime aSunTime)
 void TPVSite::DataAtSun(TDateTime aSunTime, const TSunLight &aSun, const TDayClimate &aClimate,
                         double &aIrradiance, double &aPuissance, double &aTempCoeff) const
 {
-  aIrradiance = IrradianceForSun(aClimate.Setting, aSunTime, aSun, FMaskMatin, FMaskSoir).Global;
+  const auto onShadeClock = [this](TDateTime aT) { return aT == 0 ? 0 : IncMinute(aT, FShadeClockOffset); };
+  aIrradiance = IrradianceForSun(aClimate.Setting, IncMinute(aSunTime, FShadeClockOffset), aSun,
+                                 onShadeClock(FMaskMatin), onShadeClock(FMaskSoir))
+                    .Global;
   const double cellTemperature = CellTemperature(aIrradiance, aClimate.AirTemperature);
   aTempCoeff = 1 + (cellTemperature - 25.0) * FTempCoeffPuissance / 100.0;
   aPuissance = aIrradiance * FRendement * aTempCoeff;

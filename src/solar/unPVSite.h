@@ -54,6 +54,11 @@ public:
   void SetMaskMatin(TDateTime aValue) { FMaskMatin = aValue; }
   TDateTime MaskSoir() const { return FMaskSoir; }
   void SetMaskSoir(TDateTime aValue) { FMaskSoir = aValue; }
+  // The shade times (UT) belong to a clock this many minutes ahead of UT, 0 at first.
+  // Shade is decided on that clock, the instant moved by the same offset: a site whose
+  // daylight runs past 0 h UT is then shaded in its morning, not at both ends of the day.
+  int ShadeClockOffset() const { return FShadeClockOffset; }
+  void SetShadeClockOffset(int aMinutes) { FShadeClockOffset = aMinutes; }
   double PuissanceOnduleurACMax() const { return FPuissanceOnduleurACMax; }
   void SetPuissanceOnduleurACMax(double aValue) { FPuissanceOnduleurACMax = aValue; }
   bool UsePOnduleurACMax() const { return FUsePOnduleurACMax; }
@@ -110,6 +115,7 @@ private:
   double FHR = 0;
   TDateTime FMaskMatin = 0;
   TDateTime FMaskSoir = 0;
+  int FShadeClockOffset = 0;
   double FRendementOnduleur = 0;
   double FRendement = 0;
   TMonthValues FArrayTemperature{};
