@@ -57,7 +57,6 @@ public:
   // The shade times (UT) belong to a clock this many minutes ahead of UT, 0 at first.
   // Shade is decided on that clock, the instant moved by the same offset: a site whose
   // daylight runs past 0 h UT is then shaded in its morning, not at both ends of the day.
-  int ShadeClockOffset() const { return FShadeClockOffset; }
   void SetShadeClockOffset(int aMinutes) { FShadeClockOffset = aMinutes; }
   double PuissanceOnduleurACMax() const { return FPuissanceOnduleurACMax; }
   void SetPuissanceOnduleurACMax(double aValue) { FPuissanceOnduleurACMax = aValue; }
