@@ -1,11 +1,13 @@
 #include "solar/SimulationRun.h"
 
 #include "shell/unRoutine.h"
+#include "solar/SummedCurve.h"
 #include "solar/unPVSite.h"
 #include "solar/unSunPath.h"
 #include "solar/unSunTrack.h"
 
-#include <cmath>
+#include <algorithm>
+#include <array>
 
 namespace {
 
@@ -13,15 +15,21 @@ constexpr int kDaySamples = (kDayLastMinute - kDayFirstMinute) / kDayStepMinutes
 // kWh per W held for one sample of a day run, and for one sample of a site model's day.
 constexpr double kEnergyPerDaySample = kDayStepMinutes / kMinutesPerDay * kHoursPerDay / 1000.0;
 constexpr double kEnergyPerSiteSample = TPVSite::kSampleMinutes / kMinutesPerDay * kHoursPerDay / 1000.0;
+// A site model's step, in days and in hours.
+constexpr double kSiteStep = TPVSite::kSampleMinutes / kMinutesPerDay;
+constexpr double kSiteStepHours = TPVSite::kSampleMinutes / 60.0;
 
 // Shade times are local clock times; the sites take them in UT, moved with the offset of
-// the day they shade, so a change of summer time keeps them at the same clock time.
+// the day they shade, so a change of summer time keeps them at the same clock time. The
+// sites decide shade on that day's clock: compared by their UT time of day, a morning
+// shade would also blank the afternoon of a site whose daylight runs past 0 h UT.
 void ShadeDay(const std::vector<TPVSite *> &aGroup, const TSimulationPeriod &aPeriod, TDateTime aDay)
 {
   const int offset = GetTimeZoneOffset(aDay);
   for (TPVSite *site : aGroup) {
     site->SetMaskMatin(aPeriod.MaskMatin != 0 ? IncMinute(aPeriod.MaskMatin, -offset) : 0);
     site->SetMaskSoir(aPeriod.MaskSoir != 0 ? IncMinute(aPeriod.MaskSoir, -offset) : 0);
+    site->SetShadeClockOffset(offset);
   }
 }
 
@@ -66,8 +74,7 @@ void RunDay(const std::vector<TPVSite *> &aGroup, const TSimulationPeriod &aPeri
 
   const TDateTime day = DateOf(aPeriod.Date);
   double energy = 0, surplus = 0;
-  bool producing = false, ended = false;
-  TDateTime first = 0, last = 0;
+  int producing = 0;  // samples with power
   TDateTime sunDate = -1;  // the UT date of the samples, and its day of the year
   int dayOfYear = 0;
   for (int sample = 0; sample < kDaySamples; ++sample) {
@@ -103,22 +110,14 @@ void RunDay(const std::vector<TPVSite *> &aGroup, const TSimulationPeriod &aPeri
     row.Energie = energy;
     row.Surplus = surplus;
     aResult.Rows.push_back(row);
-
-    // Production runs from the first sample with power to the next one without; a power
-    // that never falls back ends the production at the last sample.
-    if (!producing && !ended && row.PuissanceAC != 0) {
-      producing = true;
-      first = t;
-    } else if (producing && row.PuissanceAC == 0) {
-      producing = false;
-      ended = true;
-      last = t;
-    }
-    if (producing)
-      last = t;
+    if (row.PuissanceAC != 0)
+      ++producing;
   }
   aResult.Surplus = surplus;
-  aResult.TimeProd = std::abs(last - first) * kHoursPerDay;
+  // Production lasts as long as the samples with power, each counting its step like its
+  // energy: from the first sample with power to the next one without, and a power still
+  // there at 22:00 counts that last step too.
+  aResult.TimeProd = producing * (kDayStepMinutes / 60.0);
 }
 
 void RunDays(const std::vector<TPVSite *> &aGroup, const TSimulationPeriod &aPeriod, TSimulationResult &aResult)
@@ -132,40 +131,41 @@ void RunDays(const std::vector<TPVSite *> &aGroup, const TSimulationPeriod &aPer
   // The Sun's path of each day is followed once per place.
   const TPlaces places = GroupByPlace(aGroup);
   std::vector<TSunPath> paths(places.Places.size());
+  // The summed power of each place's installations at its samples.
+  std::vector<std::array<double, TSunPath::kMaxSamples>> placePower(places.Places.size());
+  std::vector<TSampledCurve> curves(places.Places.size());
   for (TDateTime day = firstDay; day <= lastDay; day += 1) {
     ShadeDay(aGroup, aPeriod, day);
-    for (std::size_t p = 0; p < paths.size(); ++p)
+    for (std::size_t p = 0; p < paths.size(); ++p) {
       paths[p].Follow(day, places.Places[p].Latitude, places.Places[p].Longitude);
+      std::fill_n(placePower[p].begin(), paths[p].Samples(), 0.0);
+    }
     TSimulationRow row;
     row.Date = day;
-    int samples = 0;
-    double hours = 0;
     for (std::size_t i = 0; i < aGroup.size(); ++i) {
       TPVSite *site = aGroup[i];
-      double irradiance = 0, puissance = 0, tempCoeff = 0, energy = 0, surplus = 0;
-      samples = site->GetDataForADay(paths[places.PlaceOfSite[i]], fond, irradiance, puissance, tempCoeff,
-                                     energy, surplus, hours);
+      const std::size_t place = places.PlaceOfSite[i];
+      double irradiance = 0, puissance = 0, tempCoeff = 0, energy = 0, surplus = 0, hours = 0;
+      const int samples = site->GetDataForADay(paths[place], fond, irradiance, puissance, tempCoeff, energy,
+                                               surplus, hours);
+      for (int k = 0; k < samples; ++k)
+        placePower[place][static_cast<std::size_t>(k)] += site->DataPowerOfTheDay[static_cast<std::size_t>(k)];
       row.Irradiance += irradiance * site->RatioPuissance();
       row.PuissanceAC += puissance;
       row.TempCoeff += tempCoeff * site->RatioPuissance();
       row.Energie += energy;
-      row.Surplus += surplus;
     }
-    if (aGroup.size() > 1) {
-      // Installations share one background consumption: the surplus is that of their
-      // summed curve.
-      row.Surplus = 0;
-      for (int i = 0; i < samples; ++i) {
-        double puissance = 0;
-        for (const TPVSite *site : aGroup)
-          puissance += site->DataPowerOfTheDay[static_cast<std::size_t>(i)];
-        if (puissance > fond)
-          row.Surplus += (puissance - fond) * kEnergyPerSiteSample;
-      }
-    }
+    // Installations share one background consumption: the surplus is that of their
+    // summed curve, added on one time grid since each place has its own samples. The
+    // production lasts as long as that curve has power, each sample counting its step
+    // like its energy.
+    for (std::size_t p = 0; p < paths.size(); ++p)
+      curves[p] = {(paths[p].Start() - paths[0].Start()) / kSiteStep, paths[p].Samples(), placePower[p].data()};
+    const TCurveSum sum = SumOnOneGrid(curves, fond, kEnergyPerSiteSample, kSiteStepHours);
+    row.Surplus = sum.Surplus;
     aResult.Rows.push_back(row);
     aResult.Surplus += row.Surplus;
-    aResult.TimeProd += hours;
+    aResult.TimeProd += sum.Hours;
   }
 }
 

@@ -6,6 +6,10 @@ namespace {
 
 // Altitude of the Sun's centre at rise and set: refraction and semi-diameter, −50′.
 constexpr double kStandardAltitude = -0.8333333;
+// A correction of a rise or set estimate larger than this (days, about 14 minutes) is not
+// trusted; the event is then sought to this precision (days, under a millisecond).
+constexpr double kLargeCorrection = 0.01;
+constexpr double kCrossingPrecision = 1e-8;
 
 // A day fraction brought into [0, 1).
 double ReduceDayFraction(double aM)
@@ -90,22 +94,52 @@ TRiseSet RiseSetFromPositions(TDateTime aDay, const TBodyPosition &before,
   const double H0 = ArcCosD(cosH0);
   const double transit = (today.RightAscension + longitude - theta0) / 360.0;
 
-  // One correction pass of a rise or set estimate m (fraction of the day).
-  auto corrected = [&](double m) {
+  // The Sun's hour angle at m (fraction of the day), in (−180, 180].
+  auto hourAngle = [&](double m) {
     const double theta = theta0 + 360.985647 * m;
     const double alpha =
         Interpolate3(m, before.RightAscension, today.RightAscension, after.RightAscension);
-    const double delta = Interpolate3(m, before.Declination, today.Declination, after.Declination);
-    double H = Normalize360(theta - longitude - alpha);
-    if (H > 180)
-      H -= 360;
-    const double h = ArcSinD(SinD(aLatitude) * SinD(delta) + CosD(aLatitude) * CosD(delta) * CosD(H));
-    return m + (h - h0) / (360.0 * CosD(delta) * CosD(aLatitude) * SinD(H));
+    const double H = Normalize360(theta - longitude - alpha);
+    return H > 180 ? H - 360 : H;
+  };
+  // The Sun's altitude at m, its declination and hour angle.
+  auto altitude = [&](double m, double &aDelta, double &aH) {
+    aH = hourAngle(m);
+    aDelta = Interpolate3(m, before.Declination, today.Declination, after.Declination);
+    return ArcSinD(SinD(aLatitude) * SinD(aDelta) + CosD(aLatitude) * CosD(aDelta) * CosD(aH));
+  };
+  // The instant between aBelow and aAbove where the altitude crosses h0, by halving; the
+  // Sun must be below h0 at the one and above at the other.
+  auto crossing = [&](double aBelow, double aAbove) {
+    double delta = 0, H = 0;
+    if (altitude(aBelow, delta, H) >= h0 || altitude(aAbove, delta, H) < h0)
+      throw E_NoRiseSet();
+    while (std::abs(aAbove - aBelow) > kCrossingPrecision) {
+      const double middle = (aBelow + aAbove) / 2;
+      (altitude(middle, delta, H) < h0 ? aBelow : aAbove) = middle;
+    }
+    return (aBelow + aAbove) / 2;
+  };
+  // A rise or set estimate m with one correction pass. Where the Sun crosses the horizon
+  // steeply that pass is enough. Near the midnight sun or the polar night the Sun skims
+  // the horizon for hours, and the pass can move the estimate far or past the lower
+  // culmination, turning a rise into a set: the event is then sought between the
+  // culminations around it (aTransit, the upper one, and the lower one half a day away
+  // on the side aTowardsLower, −1 for a rise, +1 for a set).
+  auto corrected = [&](double m, double aTransit, double aTowardsLower) {
+    double delta = 0, H = 0;
+    const double h = altitude(m, delta, H);
+    const double step = (h - h0) / (360.0 * CosD(delta) * CosD(aLatitude) * SinD(H));
+    if (std::abs(step) <= kLargeCorrection && hourAngle(m + step) * aTowardsLower > 0)
+      return m + step;
+    return crossing(aTransit + aTowardsLower / 2, aTransit);
   };
 
+  const double rise = ReduceDayFraction(transit - H0 / 360.0);
+  const double set = ReduceDayFraction(transit + H0 / 360.0);
   TRiseSet result;
-  result.Rise = aDay + corrected(ReduceDayFraction(transit - H0 / 360.0));
-  result.Set = aDay + corrected(ReduceDayFraction(transit + H0 / 360.0));
+  result.Rise = aDay + corrected(rise, rise + H0 / 360.0, -1);
+  result.Set = aDay + corrected(set, set - H0 / 360.0, +1);
   return result;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // What an observer sees of the Sun: altitude and azimuth at an instant, sunrise and
-// sunset of a day (Meeus's interpolation between three days with one correction pass).
+// sunset of a day (Meeus's interpolation between three days with one correction pass, the
+// event sought by halving where that pass fails near the midnight sun or the polar night).
 // Longitudes are positive WEST of Greenwich; instants are universal time.
 
 #include "platform/DateUtils.h"

@@ -74,6 +74,30 @@ void TPVSite::SetHR(double aValue)
   FUseArrayHR = false;
 }
 
+void TPVSite::SetMaskMatin(TDateTime aValue)
+{
+  FMaskMatin = aValue;
+  UpdateShadeClock();
+}
+
+void TPVSite::SetMaskSoir(TDateTime aValue)
+{
+  FMaskSoir = aValue;
+  UpdateShadeClock();
+}
+
+void TPVSite::SetShadeClockOffset(int aMinutes)
+{
+  FShadeClock = aMinutes / kMinutesPerDay;
+  UpdateShadeClock();
+}
+
+void TPVSite::UpdateShadeClock()
+{
+  FClockMaskMatin = FMaskMatin == 0 ? 0 : FMaskMatin + FShadeClock;
+  FClockMaskSoir = FMaskSoir == 0 ? 0 : FMaskSoir + FShadeClock;
+}
+
 void TPVSite::SetRatioPuissance(double aTotalPuissance)
 {
   FRatioPuissance = aTotalPuissance == 0 ? 1.0 : FPuissance / aTotalPuissance;
@@ -97,7 +121,8 @@ TPVSite::TDayClimate TPVSite::ClimateAt(TDateTime aSunTime)
 void TPVSite::DataAtSun(TDateTime aSunTime, const TSunLight &aSun, const TDayClimate &aClimate,
                         double &aIrradiance, double &aPuissance, double &aTempCoeff) const
 {
-  aIrradiance = IrradianceForSun(aClimate.Setting, aSunTime, aSun, FMaskMatin, FMaskSoir).Global;
+  aIrradiance =
+      IrradianceForSun(aClimate.Setting, aSunTime + FShadeClock, aSun, FClockMaskMatin, FClockMaskSoir).Global;
   const double cellTemperature = CellTemperature(aIrradiance, aClimate.AirTemperature);
   aTempCoeff = 1 + (cellTemperature - 25.0) * FTempCoeffPuissance / 100.0;
   aPuissance = aIrradiance * FRendement * aTempCoeff;

@@ -51,9 +51,13 @@ public:
   void SetArrayHR(const TMonthValues &aTab) { FArrayHR = aTab; }
 
   TDateTime MaskMatin() const { return FMaskMatin; }
-  void SetMaskMatin(TDateTime aValue) { FMaskMatin = aValue; }
+  void SetMaskMatin(TDateTime aValue);
   TDateTime MaskSoir() const { return FMaskSoir; }
-  void SetMaskSoir(TDateTime aValue) { FMaskSoir = aValue; }
+  void SetMaskSoir(TDateTime aValue);
+  // The shade times (UT) belong to a clock this many minutes ahead of UT, 0 at first.
+  // Shade is decided on that clock, the instant moved by the same offset: a site whose
+  // daylight runs past 0 h UT is then shaded in its morning, not at both ends of the day.
+  void SetShadeClockOffset(int aMinutes);
   double PuissanceOnduleurACMax() const { return FPuissanceOnduleurACMax; }
   void SetPuissanceOnduleurACMax(double aValue) { FPuissanceOnduleurACMax = aValue; }
   bool UsePOnduleurACMax() const { return FUsePOnduleurACMax; }
@@ -100,6 +104,7 @@ private:
                  double &aIrradiance, double &aPuissance, double &aTempCoeff) const;
   double CellTemperature(double aIrradiance, double aAirTemperature) const;
   void UpdateRendement();
+  void UpdateShadeClock();
 
   int FID;
   TGPSPosition FPosition;
@@ -110,6 +115,10 @@ private:
   double FHR = 0;
   TDateTime FMaskMatin = 0;
   TDateTime FMaskSoir = 0;
+  // The shade clock's offset (days) and the shade times on that clock, 0 for none.
+  double FShadeClock = 0;
+  TDateTime FClockMaskMatin = 0;
+  TDateTime FClockMaskSoir = 0;
   double FRendementOnduleur = 0;
   double FRendement = 0;
   TMonthValues FArrayTemperature{};

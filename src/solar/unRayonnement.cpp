@@ -18,6 +18,8 @@ long long MillisecondOfDay(TDateTime aT) { return std::llround((aT - std::floor(
 
 bool BeamShaded(TDateTime aInstant, TDateTime aMorningShadeEnd, TDateTime aEveningShadeStart)
 {
+  if (aMorningShadeEnd == 0 && aEveningShadeStart == 0)
+    return false;
   const long long time = MillisecondOfDay(aInstant);
   if (aMorningShadeEnd != 0 && time < MillisecondOfDay(aMorningShadeEnd))
     return true;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -107,9 +108,10 @@ TEST_F(Simulation, DayCurveEqualsThePlainEvaluationOfEachSample)
   EXPECT_NEAR(run.TimeProd, (Value(end, "Date") - Value(first, "Date")) * 24, 1e-9);
 }
 
-TEST_F(Simulation, PowerThatNeverFallsBackEndsProductionAtTheLastSample)
+TEST_F(Simulation, PowerThatNeverFallsBackCountsTheLastSampleToo)
 {
-  // Northern Finland at midsummer on Paris clock time: the Sun is still up at 22:00.
+  // Northern Finland at midsummer on Paris clock time: the Sun is still up at 22:00. The
+  // 22:00 sample's energy counts 5 minutes, so does its production time.
   db.AddInstallation(1, module, 12, {{QStringLiteral("Latitude"), 67.0}, {QStringLiteral("Longitude"), -26.0}});
   const TRun run = Run(EncodeDate(2015, 6, 21), TTimeInterval::tiDay);
   const int last = Results().RecordCount() - 1;
@@ -117,7 +119,7 @@ TEST_F(Simulation, PowerThatNeverFallsBackEndsProductionAtTheLastSample)
   int first = 0;
   while (Value(first, "Puissance AC") == 0)
     ++first;
-  EXPECT_NEAR(run.TimeProd, (Value(last, "Date") - Value(first, "Date")) * 24, 1e-9);
+  EXPECT_NEAR(run.TimeProd, (Value(last, "Date") - Value(first, "Date")) * 24 + 5.0 / 60, 1e-9);
 }
 
 TEST_F(Simulation, MorningShadeSuppressesTheBeamUntilItsLocalTime)
@@ -188,17 +190,21 @@ TEST_F(Simulation, SingleInstallationDaysAreTheSiteModelsDays)
   double totalSurplus = 0, totalHours = 0;
   for (int row = 0; row < 30; ++row) {
     double g = 0, p = 0, k = 0, energy = 0, surplus = 0, hours = 0;
-    site.GetDataForADay(EncodeDate(2011, 4, 1 + row), 300, g, p, k, energy, surplus, hours);
+    const int samples = site.GetDataForADay(EncodeDate(2011, 4, 1 + row), 300, g, p, k, energy, surplus, hours);
     EXPECT_EQ(Value(row, "Energie"), energy);
     EXPECT_EQ(Value(row, "Surplus"), surplus);
     EXPECT_EQ(Value(row, "Puissance AC"), p);
     EXPECT_EQ(Value(row, "Irradiance"), g);  // a share of 1
     EXPECT_EQ(Value(row, "Temp Coeff"), k);
     totalSurplus += surplus;
-    totalHours += hours;
+    // Production lasts as long as the samples with power, each counting its 10 minutes
+    // like its energy.
+    totalHours += static_cast<double>(std::count_if(site.DataPowerOfTheDay.begin(),
+                                                    site.DataPowerOfTheDay.begin() + samples,
+                                                    [](double aPower) { return aPower > 0; })) / 6;
   }
   EXPECT_DOUBLE_EQ(run.Surplus, totalSurplus);
-  EXPECT_DOUBLE_EQ(run.TimeProd, totalHours);
+  EXPECT_NEAR(run.TimeProd, totalHours, 1e-9);
 }
 
 TEST_F(Simulation, WithoutBackgroundConsumptionTheSurplusIsTheEnergy)
