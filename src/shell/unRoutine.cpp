@@ -126,9 +126,11 @@ void GetMonthPoints(TDateTime aDate, TInterpPoint &aP1, TInterpPoint &aP2, TInte
   const TDateParts parts = DecodeDate(aDate);
   const int y = parts.Year;
   const int m = parts.Month;
+  // The neighbouring year's point sits as many days away as that year really has.
+  const auto daysIn = [](int aYear) { return IsLeapYear(aYear) ? 366 : 365; };
   aP2 = {static_cast<double>(DayOf15th(y, m)), static_cast<double>(m)};
   aP1 = m >= 2 ? TInterpPoint{static_cast<double>(DayOf15th(y, m - 1)), static_cast<double>(m - 1)}
-              : TInterpPoint{static_cast<double>(DayOf15th(y - 1, 12) - 365), 12.0};
+              : TInterpPoint{static_cast<double>(DayOf15th(y - 1, 12) - daysIn(y - 1)), 12.0};
   aP3 = m <= 11 ? TInterpPoint{static_cast<double>(DayOf15th(y, m + 1)), static_cast<double>(m + 1)}
-               : TInterpPoint{static_cast<double>(DayOf15th(y + 1, 1) + 365), 1.0};
+               : TInterpPoint{static_cast<double>(DayOf15th(y + 1, 1) + daysIn(y)), 1.0};
 }

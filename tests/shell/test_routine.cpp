@@ -118,7 +118,8 @@ TEST(GetMonthPoints, AnchorsOnThe15thAndShiftsAcrossTheYearEnds)
       {EncodeDate(2014, 1, 20), {-16, 12}, {15, 1}, {46, 2}},
       {EncodeDate(2014, 12, 3), {319, 11}, {349, 12}, {380, 1}},
       {EncodeDate(2012, 3, 1), {46, 2}, {75, 3}, {106, 4}},   // leap year
-      {EncodeDate(2013, 1, 10), {-15, 12}, {15, 1}, {46, 2}}, // after a leap year
+      {EncodeDate(2013, 1, 10), {-16, 12}, {15, 1}, {46, 2}},    // after a leap year: 366 days back
+      {EncodeDate(2012, 12, 20), {320, 11}, {350, 12}, {381, 1}}, // in a leap year: 366 days on
   };
   for (const Case &c : cases) {
     TInterpPoint p1, p2, p3;
