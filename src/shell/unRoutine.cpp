@@ -1,5 +1,6 @@
 #include "shell/unRoutine.h"
 
+#include "platform/DateUtils.h"
 #include "platform/DelphiFormat.h"
 #include "platform/Numbers.h"
 

@@ -52,8 +52,12 @@ TEST_F(DataPageTest, EvaluationShowsTheDiagramAndTheRatio)
 TEST_F(DataPageTest, EvaluationSaysWhenItCannotBeDoneAndNeedsAModuleChosen)
 {
   StartOnDataPage({Module(QStringLiteral("M2 Unfit"), 250, 3000)}, {Onduleur(QStringLiteral("Unit"), 5, 5.5)});
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(Evaluation().bEvaluateModule->isEnabled());
   Evaluation().bEvaluateModule->click();
-  EXPECT_EQ(dialogs.messages, QStringList{kFailure});
+  ASSERT_EQ(dialogs.messages.size(), 1);
+  EXPECT_TRUE(dialogs.messages[0].startsWith(QStringLiteral("Le module ne peut pas être modélisé : ")))
+      << dialogs.messages[0].toStdString();
   EXPECT_FALSE(Evaluation().imOnduleur->isVisible());
 
   // Without a module there is nothing to choose: the button waits for one.

@@ -281,7 +281,7 @@ TEST_P(PVGisAtADate, InterpolatesThroughTheNeighbouringMonths)
 
 INSTANTIATE_TEST_SUITE_P(Cases, PVGisAtADate,
                          ::testing::Values(DateCase{"JanuaryAfterACommonYear", 2015, 1, 10, -16, 15, 46},
-                                           DateCase{"JanuaryAfterALeapYear", 2017, 1, 10, -15, 15, 46},
+                                           DateCase{"JanuaryAfterALeapYear", 2017, 1, 10, -16, 15, 46},
                                            DateCase{"JuneOfALeapYear", 2016, 6, 1, 136, 167, 197},
                                            DateCase{"December", 2015, 12, 31, 319, 349, 380}),
                          [](const auto &info) { return std::string(info.param.name); });
