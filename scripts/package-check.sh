@@ -10,6 +10,7 @@ if [[ $(id -u) -ne 0 ]]; then
   echo "package-check.sh: run as root: it installs the package" >&2
   exit 1
 fi
+bash scripts/setup.sh procps passwd
 bash scripts/package.sh
 cmake --build build -j"$(nproc)" --target demo_database
 apt-get install -y -q --reinstall ./build/quelta-prod_*.deb

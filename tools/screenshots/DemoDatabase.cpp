@@ -9,6 +9,7 @@
 #include "shell/dmData.h"
 
 #include <QDir>
+#include <QSettings>
 
 namespace {
 struct TDemoInstallation {
@@ -91,4 +92,8 @@ void MakeDemoDatabase(const QString &aSourceData, const QString &aApplicationPat
     SetProduction(data, YearToIDSource(2024), each.year2024);
   }
   data.Close();
+  // The tables are this version's, as the settings of the program that used them say:
+  // without it, the first start would convert them and say so.
+  QSettings settings(aApplicationPath + QStringLiteral("QUELTA_Prod.ini"), QSettings::IniFormat);
+  settings.setValue(QStringLiteral("FormMain/Version"), ProgramFileVersion());
 }
