@@ -92,6 +92,17 @@ protected:
   }
 };
 
+// A table file "Data.cds" in aDir whose rows carry the numbers aIDs; returns its path.
+QString WriteNumberedRows(const TempDir &aDir, const std::vector<int> &aIDs)
+{
+  const QString path = aDir.file(QStringLiteral("Data.cds"));
+  std::vector<std::pair<int, QString>> rows;
+  for (const int id : aIDs)
+    rows.emplace_back(id, QStringLiteral("r%1").arg(id));
+  WriteTable(path, rows);
+  return path;
+}
+
 struct AutoIncCase {
   const char *name;
   int autoIncMin;
@@ -105,11 +116,7 @@ TEST_P(AutoIncNumbering, NewRowsTakeTheNextNumberAndACancelledOneIsHandedOutAgai
 {
   const AutoIncCase &c = GetParam();
   TempDir dir;
-  const QString path = dir.file(QStringLiteral("Data.cds"));
-  std::vector<std::pair<int, QString>> rows;
-  for (const int id : c.existing)
-    rows.emplace_back(id, QStringLiteral("r%1").arg(id));
-  WriteTable(path, rows);
+  const QString path = WriteNumberedRows(dir, c.existing);
 
   TMyClientDataSet table;
   table.SetAutoIncMin(c.autoIncMin);
@@ -152,11 +159,7 @@ TEST_P(NumberingAcrossRestarts, TheNextNumberFollowsTheHighestEverGiven)
 {
   const RestartCase &c = GetParam();
   TempDir dir;
-  const QString path = dir.file(QStringLiteral("Data.cds"));
-  std::vector<std::pair<int, QString>> rows;
-  for (const int id : c.existing)
-    rows.emplace_back(id, QStringLiteral("r%1").arg(id));
-  WriteTable(path, rows);
+  const QString path = WriteNumberedRows(dir, c.existing);
   if (c.fileKeepsTheNumber) {
     TMyClientDataSet table;
     table.SetFileName(path);
